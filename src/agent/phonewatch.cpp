@@ -25,6 +25,16 @@ PhoneWatch::PhoneWatch(std::weak_ptr<Workspace> workspace, QObject *parent)
     look();
 }
 
+bool PhoneWatch::isWatching() const
+{
+    return m_looking || m_timer.isActive();
+}
+
+int PhoneWatch::looksUnderWay()
+{
+    return s_looksUnderWay;
+}
+
 void PhoneWatch::look()
 {
     // the look runs to its end even when the watch is deleted meanwhile
@@ -38,7 +48,19 @@ void PhoneWatch::lookAgainLater()
 
 QCoro::Task<> PhoneWatch::lookOnce(std::weak_ptr<Workspace> workspace, QPointer<PhoneWatch> watch)
 {
+    // a workspace that is gone needs no phone: no query for it
+    if (workspace.expired()) {
+        co_return;
+    }
+    const auto running = [&watch](bool looking) {
+        s_looksUnderWay += looking ? 1 : -1;
+        if (watch) {
+            watch->m_looking = looking;
+        }
+    };
+    running(true);
     const std::optional<Phone::Info> found = co_await Phone::detect();
+    running(false);
     const std::shared_ptr<Workspace> owner = workspace.lock();
     if (!owner) {
         co_return;

@@ -21,6 +21,13 @@ class PhoneWatch : public QObject
 public:
     explicit PhoneWatch(std::weak_ptr<Workspace> workspace, QObject *parent = nullptr);
 
+    // Whether a look of this watch is running or the next one is due; false once the watch has
+    // stopped for good (its workspace is gone).
+    bool isWatching() const;
+
+    // Looks of all watches that are still running, deleted watches' included.
+    static int looksUnderWay();
+
 private:
     void look();
     void lookAgainLater();
@@ -28,4 +35,6 @@ private:
 
     std::weak_ptr<Workspace> m_workspace;
     QTimer m_timer;
+    bool m_looking = false;
+    static inline int s_looksUnderWay = 0;
 };

@@ -214,12 +214,13 @@ TEST_F(WorkspaceDevicesTest, thePhoneWatchKeepsPhoneCurrentUntilItsScreenDeletes
     ASSERT_TRUE(waitUntil([&] { return !workspace->phone().has_value(); }));
     EXPECT_EQ(changes.count(), 3);
 
-    // deleting the watch ends the looking
+    // deleting the watch ends the looking: a look under way runs to its end, and none follows
     watch.reset();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntil([] { return PhoneWatch::looksUnderWay() == 0; }));
     const int last = detections();
-    QTest::qWait(400);
+    QCoreApplication::processEvents();
     EXPECT_EQ(detections(), last);
+    EXPECT_EQ(PhoneWatch::looksUnderWay(), 0);
 }
 
 TEST_F(WorkspaceDevicesTest, thePhoneWatchLetsItsWorkspaceGo)
@@ -234,11 +235,12 @@ TEST_F(WorkspaceDevicesTest, thePhoneWatchLetsItsWorkspaceGo)
         ASSERT_TRUE(waitUntil([&] { return workspace->phone().has_value(); }));
     }
     EXPECT_TRUE(released.expired());
-    // with its workspace gone the watch stops looking
-    QTest::qWait(100);
-    const int last = detections();
-    QTest::qWait(400);
-    EXPECT_EQ(detections(), last);
+    // with its workspace gone the watch stops looking: a look under way ends, a due one asks no
+    // device list, and nothing is scheduled after them
+    const int atRelease = detections();
+    const bool lookUnderWay = watch->isWatching() && PhoneWatch::looksUnderWay() > 0;
+    ASSERT_TRUE(waitUntil([&] { return !watch->isWatching(); }, 30000));
+    EXPECT_LE(detections(), atRelease + (lookUnderWay ? 1 : 0));
 }
 
 } // namespace
