@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agent/phonewatch.h"
-#include "agent/stepsink.h"
+#include "platform/stepsink.h"
 #include "phone/phone.h"
 #include "projects/chatmessage.h"
 #include "projects/project.h"

@@ -1,7 +1,7 @@
 #include "application/languagepicker.h"
 
 #include "platform/l10n.h"
-#include "platform/symbols.h"
+#include "widgets/symbols.h"
 #include "platform/tools.h"
 
 #include <QComboBox>

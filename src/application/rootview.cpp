@@ -3,7 +3,7 @@
 #include "agent/claudeagent.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
-#include "platform/style.h"
+#include "widgets/style.h"
 #include "projects/projectstore.h"
 #include "setup/setupmodel.h"
 #include "setup/setupview.h"

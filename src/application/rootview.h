@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/symbols.h"
+#include "widgets/symbols.h"
 #include "projects/project.h"
 #include "setup/setupcheck.h"
 

@@ -16,9 +16,9 @@
 #include "appstore/uploadstep.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
-#include "platform/linelimitedlabel.h"
-#include "platform/spinner.h"
-#include "platform/style.h"
+#include "widgets/linelimitedlabel.h"
+#include "widgets/spinner.h"
+#include "widgets/style.h"
 #include "platform/textfiles.h"
 
 #include <QClipboard>

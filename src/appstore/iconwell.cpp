@@ -2,8 +2,8 @@
 
 #include "appstore/sheetparts.h"
 #include "platform/l10n.h"
-#include "platform/style.h"
-#include "platform/symbols.h"
+#include "widgets/style.h"
+#include "widgets/symbols.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/stepsink.h"
+#include "platform/stepsink.h"
 #include "appstore/appstore.h"
 
 #include <QByteArray>

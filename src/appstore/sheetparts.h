@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/style.h"
-#include "platform/symbols.h"
+#include "widgets/style.h"
+#include "widgets/symbols.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "appstore/stepbadge.h"
 
-#include "platform/style.h"
-#include "platform/symbols.h"
+#include "widgets/style.h"
+#include "widgets/symbols.h"
 
 #include <QPainter>
 

@@ -5,10 +5,10 @@
 #include "appstore/sheetparts.h"
 #include "appstore/storetexts.h"
 #include "platform/characters.h"
-#include "platform/disclosuresection.h"
+#include "widgets/disclosuresection.h"
 #include "platform/l10n.h"
 #include "platform/languagenames.h"
-#include "platform/linelimitedlabel.h"
+#include "widgets/linelimitedlabel.h"
 
 #include <QDir>
 #include <QFileInfo>

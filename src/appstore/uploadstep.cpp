@@ -5,7 +5,7 @@
 #include "appstore/copyrow.h"
 #include "appstore/sheetparts.h"
 #include "appstore/storetexts.h"
-#include "platform/card.h"
+#include "widgets/card.h"
 #include "platform/l10n.h"
 
 #include <QFileInfo>

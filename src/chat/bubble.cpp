@@ -2,8 +2,8 @@
 
 #include "chat/roundedbox.h"
 #include "platform/desktop.h"
-#include "platform/style.h"
-#include "platform/symbols.h"
+#include "widgets/style.h"
+#include "widgets/symbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,9 +9,9 @@
 #include "chat/quotabadge.h"
 #include "chat/roundedbox.h"
 #include "platform/l10n.h"
-#include "platform/spinner.h"
-#include "platform/style.h"
-#include "platform/symbols.h"
+#include "widgets/spinner.h"
+#include "widgets/style.h"
+#include "widgets/symbols.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

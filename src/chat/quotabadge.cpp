@@ -3,7 +3,7 @@
 #include "agent/claudeagent.h"
 #include "agent/quotamodel.h"
 #include "platform/l10n.h"
-#include "platform/style.h"
+#include "widgets/style.h"
 
 #include <QFrame>
 #include <QGuiApplication>

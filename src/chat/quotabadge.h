@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agent/quota.h"
-#include "platform/symbols.h"
+#include "widgets/symbols.h"
 
 #include <QDateTime>
 #include <QPointer>

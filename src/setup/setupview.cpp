@@ -1,11 +1,11 @@
 #include "setup/setupview.h"
 
 #include "application/languagepicker.h"
-#include "platform/card.h"
+#include "widgets/card.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
-#include "platform/spinner.h"
-#include "platform/style.h"
+#include "widgets/spinner.h"
+#include "widgets/style.h"
 #include "setup/setupmodel.h"
 #include "setup/terminalcontroller.h"
 

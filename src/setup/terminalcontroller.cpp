@@ -1,6 +1,6 @@
 #include "setup/terminalcontroller.h"
 
-#include "platform/terminalemulatorview.h"
+#include "widgets/terminalemulatorview.h"
 #include "platform/tools.h"
 
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "setup/terminalpane.h"
 
-#include "platform/terminalemulatorview.h"
+#include "widgets/terminalemulatorview.h"
 #include "setup/terminalcontroller.h"
 
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include "setupscripts.h"
 
 #include "platform/desktop.h"
-#include "platform/spinner.h"
+#include "widgets/spinner.h"
 #include "setup/setupmodel.h"
 #include "setup/setupview.h"
 #include "setup/terminalcontroller.h"

@@ -2,7 +2,7 @@
 #include "printers.h"
 #include "recordingview.h"
 
-#include "platform/terminalemulatorview.h"
+#include "widgets/terminalemulatorview.h"
 #include "platform/tools.h"
 #include "runner/runner.h"
 #include "setup/terminalcontroller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/terminalemulatorview.h"
+#include "widgets/terminalemulatorview.h"
 
 #include <QList>
 #include <QString>

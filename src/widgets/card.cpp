@@ -1,6 +1,6 @@
-#include "platform/card.h"
+#include "widgets/card.h"
 
-#include "platform/style.h"
+#include "widgets/style.h"
 
 #include <QPainter>
 

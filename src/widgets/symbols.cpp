@@ -1,4 +1,4 @@
-#include "platform/symbols.h"
+#include "widgets/symbols.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>

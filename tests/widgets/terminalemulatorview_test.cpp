@@ -1,7 +1,7 @@
 #include "kestrovatest.h"
 #include "printers.h"
 
-#include "platform/terminalemulatorview.h"
+#include "widgets/terminalemulatorview.h"
 #include "platform/tools.h"
 #include "runner/runner.h"
 #include "setup/terminalcontroller.h"

@@ -1,4 +1,4 @@
-#include "platform/terminalemulatorview.h"
+#include "widgets/terminalemulatorview.h"
 
 #include "platform/l10n.h"
 #include "runner/forkexec.h"

@@ -1,4 +1,4 @@
-#include "platform/linelimitedlabel.h"
+#include "widgets/linelimitedlabel.h"
 
 #include <QEvent>
 #include <QPainter>

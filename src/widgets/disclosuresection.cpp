@@ -1,4 +1,4 @@
-#include "platform/disclosuresection.h"
+#include "widgets/disclosuresection.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

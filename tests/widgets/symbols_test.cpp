@@ -1,7 +1,7 @@
 #include "kestrovatest.h"
 #include "printers.h"
 
-#include "platform/symbols.h"
+#include "widgets/symbols.h"
 
 #include <QGuiApplication>
 #include <QImage>
