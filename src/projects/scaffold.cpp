@@ -46,11 +46,12 @@ QString displayName(const QString &name)
     return result;
 }
 
-// The display name as a build setting: Xcode expands "$(…)" and "$NAME" there, so each dollar
-// sign is doubled, Xcode's own escape for a literal one ("Kosten $(HOME)" stays as typed).
+// The display name as a build setting. Xcode expands "$(…)" and "$NAME" in it twice: once as a
+// setting, once more in the Info.plist it generates, and each pass reads "$$" as one literal
+// dollar sign. So each dollar sign is written four times ("Kosten $(HOME)" stays as typed).
 QString displayNameSetting(const QString &name)
 {
-    return displayName(name).replace(QLatin1Char('$'), QLatin1String("$$"));
+    return displayName(name).replace(QLatin1Char('$'), QLatin1String("$$$$"));
 }
 
 QMap<QString, QString> commonProjectSettings()

@@ -74,9 +74,9 @@ QString unescaped(const QString &quoted)
     return result;
 }
 
-// Reads a build setting's value as Xcode does: "$$" is one literal dollar sign; any other "$"
-// starts a reference, which gives none.
-std::optional<QString> xcodeLiteral(const QString &setting)
+// One pass of Xcode's expansion: "$$" is one literal dollar sign; any other "$" starts a
+// reference, which gives none.
+std::optional<QString> expandedOnce(const QString &setting)
 {
     QString result;
     for (qsizetype i = 0; i < setting.size(); ++i) {
@@ -90,6 +90,13 @@ std::optional<QString> xcodeLiteral(const QString &setting)
         }
     }
     return result;
+}
+
+// The display name the app shows: Xcode expands the setting, then the generated Info.plist value.
+std::optional<QString> shownByXcode(const QString &setting)
+{
+    const std::optional<QString> once = expandedOnce(setting);
+    return once ? expandedOnce(*once) : std::nullopt;
 }
 
 TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
@@ -111,11 +118,11 @@ TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
         {QStringLiteral("Tab\there\r"), QStringLiteral("Tab\\there\\r")},
         {QStringLiteral("\\n ist kein Umbruch"), QStringLiteral("\\\\n ist kein Umbruch")},
         {QStringLiteral("Café «T» ✨"), QStringLiteral("Café «T» ✨")},
-        // Xcode expands build-setting references: each dollar sign is doubled there
-        {QStringLiteral("Kosten $(HOME)"), QStringLiteral("Kosten $(HOME)"), QStringLiteral("Kosten $$(HOME)")},
-        {QStringLiteral("${USER} $PATH"), QStringLiteral("${USER} $PATH"), QStringLiteral("$${USER} $$PATH")},
-        {QStringLiteral("5 $"), QStringLiteral("5 $"), QStringLiteral("5 $$")},
-        {QStringLiteral("$$(\\)"), QStringLiteral("$$(\\\\)"), QStringLiteral("$$$$(\\\\)")},
+        // Xcode expands build-setting references, twice: each dollar sign is written four times there
+        {QStringLiteral("Kosten $(HOME)"), QStringLiteral("Kosten $(HOME)"), QStringLiteral("Kosten $$$$(HOME)")},
+        {QStringLiteral("${USER} $PATH"), QStringLiteral("${USER} $PATH"), QStringLiteral("$$$${USER} $$$$PATH")},
+        {QStringLiteral("5 $"), QStringLiteral("5 $"), QStringLiteral("5 $$$$")},
+        {QStringLiteral("$$(\\)"), QStringLiteral("$$(\\\\)"), QStringLiteral("$$$$$$$$(\\\\)")},
     };
     offerPackage(false);
     const QString golden = text(readFile(testData(QStringLiteral("MeinSpiel.pbxproj"))));
@@ -142,7 +149,7 @@ TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
 
         EXPECT_EQ(unescaped(c.shown), QString(c.name).remove(QLatin1Char('"')));
         // the app shows the same name as the content view
-        EXPECT_EQ(xcodeLiteral(value), c.shown);
+        EXPECT_EQ(shownByXcode(value), c.shown);
         // the instructions keep the name as typed
         EXPECT_TRUE(text(readFile(appDir() + QStringLiteral("/CLAUDE.md"))).startsWith(QStringLiteral("# ") + c.name));
     }
