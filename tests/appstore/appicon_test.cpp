@@ -97,6 +97,10 @@ protected:
         ASSERT_EQ(pngHeader(readFile(icon())).colourType, 6);
     }
 
+    // Imports the JPEG with each orientation and compares the icon with the whole photo as it is
+    // shown upright, cut and scaled.
+    void checkOrientations(const QByteArray &jpeg, const std::optional<QString> &text);
+
     QStringList leftoverJPEGs() const
     {
         return QDir(TestWorld::temp()).entryList({QStringLiteral("kestrova-icon-*")}, QDir::Files);
@@ -218,23 +222,8 @@ QByteArray withOrientation(const QByteArray &jpeg, int orientation)
     return jpeg.left(2) + bytes({0xFF, 0xE1, length >> 8, length & 0xFF}) + exif + jpeg.mid(2);
 }
 
-TEST_F(AppIconTest, photosOfEveryOrientationShowUpright)
+void AppIconTest::checkOrientations(const QByteArray &jpeg, const std::optional<QString> &text)
 {
-    // six cells of their own colour, an odd size so the square's origin is rounded
-    const QColor cells[2][3] = {{Qt::red, Qt::green, Qt::blue}, {Qt::yellow, Qt::cyan, Qt::magenta}};
-    QImage stored(901, 601, QImage::Format_RGB32);
-    QPainter painter(&stored);
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            painter.fillRect(column * 300, row * 300, column == 2 ? 301 : 300, row == 1 ? 301 : 300,
-                             cells[row][column]);
-        }
-    }
-    painter.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "JPEG", 100));
-
     struct Case
     {
         int orientation;
@@ -246,7 +235,7 @@ TEST_F(AppIconTest, photosOfEveryOrientationShowUpright)
         const QString path =
             writeFile(TestWorld::temp() + QStringLiteral("/photo.jpg"), withOrientation(jpeg, c.orientation));
 
-        EXPECT_EQ(AppStore::importIcon(*project, path), s_small);
+        EXPECT_EQ(AppStore::importIcon(*project, path), text);
 
         const QImage result(icon());
         ASSERT_EQ(result.size(), QSize(1024, 1024));
@@ -273,6 +262,43 @@ TEST_F(AppIconTest, photosOfEveryOrientationShowUpright)
             }
         }
         EXPECT_GT(compared, 600);
+        if (text) {
+            // decoded at full size, the cut is the reference's own, to the pixel
+            int worst = 0;
+            for (int y = 0; y < 1024; ++y) {
+                for (int x = 0; x < 1024; ++x) {
+                    const QRgb a = result.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            EXPECT_LE(worst, 2);
+        }
+    }
+}
+
+TEST_F(AppIconTest, photosOfEveryOrientationShowUpright)
+{
+    // six cells of their own colour, sides that differ by an odd number so the square's origin is
+    // rounded (down as shown, up as stored when turned half way); the larger
+    // photo is also reduced while it is decoded
+    const QColor cells[2][3] = {{Qt::red, Qt::green, Qt::blue}, {Qt::yellow, Qt::cyan, Qt::magenta}};
+    for (const int cell : {300, 600}) {
+        SCOPED_TRACE(cell);
+        QImage stored(3 * cell + 2, 2 * cell + 1, QImage::Format_RGB32);
+        QPainter painter(&stored);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                painter.fillRect(column * cell, row * cell, column == 2 ? cell + 2 : cell, row == 1 ? cell + 1 : cell,
+                                 cells[row][column]);
+            }
+        }
+        painter.end();
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "JPEG", 100));
+        checkOrientations(jpeg, cell < 512 ? std::optional(s_small) : std::nullopt);
     }
 }
 
