@@ -280,9 +280,8 @@ void AppIconTest::checkOrientations(const QByteArray &jpeg, const std::optional<
 
 TEST_F(AppIconTest, photosOfEveryOrientationShowUpright)
 {
-    // six cells of their own colour, sides that differ by an odd number so the square's origin is
-    // rounded (down as shown, up as stored when turned half way); the larger
-    // photo is also reduced while it is decoded
+    // six cells of their own colour; the sides differ by an odd number, so the square's origin is
+    // rounded (down as shown, up as stored when turned half way); the larger photo is reduced too
     const QColor cells[2][3] = {{Qt::red, Qt::green, Qt::blue}, {Qt::yellow, Qt::cyan, Qt::magenta}};
     for (const int cell : {300, 600}) {
         SCOPED_TRACE(cell);

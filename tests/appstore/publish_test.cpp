@@ -259,6 +259,11 @@ TEST_F(PublishTest, uploadErrorsBecomeAdviceByTheFirstRuleThatHolds)
         {"provisioning", QStringLiteral("error: No profiles were created; provisioning failed."), s_signing},
         {"the build number was used", log(buildNumberUsedError()), s_uploadedBefore},
         {"bundle version in any letter case", QStringLiteral("The BUNDLE VERSION must be higher."), s_uploadedBefore},
+        {"CFBundleVersion and higher version", QStringLiteral("CFBundleVersion 3 needs a higher version"),
+         s_uploadedBefore},
+        {"CFBundleVersion and previously uploaded", QStringLiteral("CFBUNDLEVERSION as previously uploaded"),
+         s_uploadedBefore},
+        {"CFBundleVersion alone", QStringLiteral("CFBundleVersion"), s_failed + QStringLiteral("CFBundleVersion")},
         {"an unknown refusal: its error line", log(iconAlphaChannelError()),
          s_failed + QStringLiteral("error: exportArchive: ") + iconAlphaChannelError()},
         {"no error lines: the last 600 characters", progress + QStringLiteral("** EXPORT FAILED **\n"),
@@ -318,8 +323,6 @@ TEST_F(PublishTest, uploadErrorsAsTheRealToolsWordThem)
         {"a module not found in bundle is a compile failure",
          moduleMissing + QStringLiteral("\n\n** ARCHIVE FAILED **\n"), s_failed + moduleMissing},
         {"a build number used before", log(buildNumberReused), s_uploadedBefore},
-        {"CFBundleVersion previously uploaded",
-         QStringLiteral("error: cfbundleversion 4 is not above the previously uploaded one"), s_uploadedBefore},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
