@@ -276,6 +276,8 @@ TEST_F(SetupModelTest, installerAddressReachesTheShellAsOneWord)
         {QStringLiteral("https://example.com/install.sh?a=1;touch%20%1&b=`touch %1`").arg(marker), true},
         {QStringLiteral("https://example.com/it's/install.sh?q='$(touch %1)'").arg(marker), true},
         {QStringLiteral("https://example.com/install.sh#*"), true},
+        // a line editor acts on control characters even inside quotes
+        {QStringLiteral("https://example.com/install.sh?\u0015\r\ntouch %1 \u001b[A").arg(marker), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.setting.toStdString());
@@ -293,6 +295,9 @@ TEST_F(SetupModelTest, installerAddressReachesTheShellAsOneWord)
         ASSERT_TRUE(fix->command.endsWith(QStringLiteral(" | bash")));
         const QString word = fix->command.mid(11, fix->command.size() - 11 - 7);
         EXPECT_EQ(word.startsWith(QLatin1Char('\'')), c.quoted);
+        EXPECT_TRUE(std::all_of(fix->command.cbegin(), fix->command.cend(), [](QChar ch) {
+            return ch.unicode() >= 0x20 && ch.unicode() < 0x7f;
+        })) << "only printable characters are typed";
 
         // a real shell reads the typed word back as the one address and runs nothing else
         QProcess shell;
