@@ -252,6 +252,10 @@
         <translation>The icon wasn’t created. Please try again.</translation>
     </message>
     <message>
+        <source>Die App-ID ließ sich nicht speichern, weil das Xcode-Projekt der App nicht geändert werden kann.</source>
+        <translation>The App ID couldn’t be saved because the app’s Xcode project can’t be changed.</translation>
+    </message>
+    <message>
         <source>App Store Connect kennt deine App noch nicht. Leg sie dort einmal an (die Werte stehen unten bei Schritt 5) und tippe dann noch einmal auf „Hochladen“.</source>
         <translation>App Store Connect doesn’t know your app yet. Create it there once (the values are below in step 5), then click “Upload” again.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>No se ha creado el icono. Vuelve a intentarlo.</translation>
     </message>
     <message>
+        <source>Die App-ID ließ sich nicht speichern, weil das Xcode-Projekt der App nicht geändert werden kann.</source>
+        <translation>No se pudo guardar el App ID porque no se puede modificar el proyecto de Xcode de la app.</translation>
+    </message>
+    <message>
         <source>App Store Connect kennt deine App noch nicht. Leg sie dort einmal an (die Werte stehen unten bei Schritt 5) und tippe dann noch einmal auf „Hochladen“.</source>
         <translation>App Store Connect aún no conoce tu app. Créala allí una vez (los datos están abajo, en el paso 5) y luego vuelve a hacer clic en “Subir”.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>L’icône n’a pas été créée. Réessaie, s’il te plaît.</translation>
     </message>
     <message>
+        <source>Die App-ID ließ sich nicht speichern, weil das Xcode-Projekt der App nicht geändert werden kann.</source>
+        <translation>Impossible d’enregistrer l’App ID, car le projet Xcode de l’app ne peut pas être modifié.</translation>
+    </message>
+    <message>
         <source>App Store Connect kennt deine App noch nicht. Leg sie dort einmal an (die Werte stehen unten bei Schritt 5) und tippe dann noch einmal auf „Hochladen“.</source>
         <translation>App Store Connect ne connaît pas encore ton app. Crée-la une fois là-bas (les valeurs sont plus bas, à l’étape 5), puis clique à nouveau sur «&#xa0;Envoyer&#xa0;».</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>アイコンを作成できませんでした。もう一度お試しください。</translation>
     </message>
     <message>
+        <source>Die App-ID ließ sich nicht speichern, weil das Xcode-Projekt der App nicht geändert werden kann.</source>
+        <translation>アプリの Xcode プロジェクトを変更できないため、App ID を保存できませんでした。</translation>
+    </message>
+    <message>
         <source>App Store Connect kennt deine App noch nicht. Leg sie dort einmal an (die Werte stehen unten bei Schritt 5) und tippe dann noch einmal auf „Hochladen“.</source>
         <translation>App Store Connectにまだアプリが登録されていません。一度そこでアプリを作成して（入力する値は下のステップ5にあります）、もう一度「アップロード」をクリックしてください。</translation>
     </message>

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
 #include <QUuid>
@@ -65,34 +66,107 @@ QByteArray encodePNG(const QImage &image)
     return bytes;
 }
 
-} // namespace
-
-std::optional<QString> importIcon(const Project &project, const QString &imagePath)
+// The centred square of a picture, its origin rounded down; null for a null picture.
+QImage centredSquare(const QImage &picture)
 {
-    QImageReader reader(imagePath);
-    reader.setAutoTransform(true); // a photo shows upright, as the person sees it
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        return unreadableText();
+    const int side = std::min(picture.width(), picture.height());
+    if (picture.isNull() || side <= 0) {
+        return {};
     }
-    const int side = std::min(image.width(), image.height());
-    if (side < s_floor) {
-        return tooSmallText();
-    }
-    const QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+    return picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+}
+
+// Where a rectangle of the upright picture lies in the picture as stored: to show it, the stored
+// one is mirrored, flipped, then turned a quarter clockwise, as its orientation says.
+QRect storedRect(const QRect &shown, const QSize &stored, QImageIOHandler::Transformations turn)
+{
+    const auto toStored = [&](QPoint p) {
+        if (turn.testFlag(QImageIOHandler::TransformationRotate90)) {
+            p = QPoint(p.y(), stored.height() - 1 - p.x());
+        }
+        if (turn.testFlag(QImageIOHandler::TransformationMirror)) {
+            p.setX(stored.width() - 1 - p.x());
+        }
+        if (turn.testFlag(QImageIOHandler::TransformationFlip)) {
+            p.setY(stored.height() - 1 - p.y());
+        }
+        return p;
+    };
+    const QPoint a = toStored(shown.topLeft());
+    const QPoint b = toStored(shown.bottomRight());
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+// The icon of a square cut from a picture whose shorter side was `side` pixels.
+MadeIcon iconFrom(const QImage &square, int side)
+{
     if (square.isNull()) {
         return tooSmallText();
     }
     // a picture that cannot be encoded is refused, never reported as taken
-    const QByteArray png = encodePNG(flattened(square));
+    QByteArray png = encodePNG(flattened(square));
     if (png.isEmpty()) {
         return unreadableText();
     }
+    return IconImage{std::move(png), side};
+}
+
+} // namespace
+
+MadeIcon makeIcon(const QString &imagePath)
+{
+    QImageReader reader(imagePath);
+    reader.setAutoTransform(true); // a photo shows upright, as the person sees it
+    const QSize stored = reader.size();
+    if (!stored.isValid()) {
+        // a format that tells its size only by decoding: the whole picture it is
+        const QImage whole = reader.read();
+        if (whole.isNull()) {
+            return unreadableText();
+        }
+        const int side = std::min(whole.width(), whole.height());
+        if (side < s_floor) {
+            return tooSmallText();
+        }
+        return iconFrom(centredSquare(whole), side);
+    }
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    const QSize shown = turn.testFlag(QImageIOHandler::TransformationRotate90) ? stored.transposed() : stored;
+    const int side = std::min(shown.width(), shown.height());
+    if (side < s_floor) {
+        return tooSmallText();
+    }
+    // only the square is decoded, and no larger than the icon: a 48-megapixel photo stays small
+    const int decoded = std::min(side, s_side);
+    QImage square;
+    if (reader.supportsOption(QImageIOHandler::ClipRect)) {
+        const QRect cut((shown.width() - side) / 2, (shown.height() - side) / 2, side, side);
+        reader.setClipRect(storedRect(cut, stored, turn));
+        if (decoded < side) {
+            reader.setScaledSize(QSize(decoded, decoded));
+        }
+        square = centredSquare(reader.read());
+    } else {
+        // without cutting while it decodes, the whole picture is reduced first where the format can
+        if (decoded < side && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            reader.setScaledSize(stored.scaled(decoded, decoded, Qt::KeepAspectRatioByExpanding));
+        }
+        square = centredSquare(reader.read());
+    }
+    if (square.isNull()) {
+        return unreadableText();
+    }
+    return iconFrom(square, side);
+}
+
+std::optional<QString> writeIcon(const Project &project, const IconImage &image)
+{
     const QString icon = iconURL(project);
     const QDir iconSet = QFileInfo(icon).dir();
     QDir().mkpath(iconSet.path());
     // atomic, so a failed write keeps the previous icon instead of a truncated one
-    if (const std::optional<QString> error = TextFiles::writeAtomically(icon, png)) {
+    if (const std::optional<QString> error = TextFiles::writeAtomically(icon, image.png)) {
         return error;
     }
     [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(
@@ -100,11 +174,20 @@ std::optional<QString> importIcon(const Project &project, const QString &imagePa
         QByteArrayLiteral("{\"images\":[{\"filename\":\"AppIcon.png\",\"idiom\":\"universal\","
                           "\"platform\":\"ios\",\"size\":\"1024x1024\"}],"
                           "\"info\":{\"author\":\"xcode\",\"version\":1}}"));
-    if (side < s_side) {
+    if (image.side < s_side) {
         return Kestrova::tr("Übernommen. Das Bild ist kleiner als 1024 Pixel und wirkt im App Store vielleicht etwas "
                             "unscharf.");
     }
     return std::nullopt;
+}
+
+std::optional<QString> importIcon(const Project &project, const QString &imagePath)
+{
+    const MadeIcon made = makeIcon(imagePath);
+    if (const QString *refusal = std::get_if<QString>(&made)) {
+        return *refusal;
+    }
+    return writeIcon(project, std::get<IconImage>(made));
 }
 
 void flattenIconFile(const QString &iconPath)

@@ -16,10 +16,11 @@
 #include "appstore/uploadstep.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
+#include "platform/textfiles.h"
+#include "runner/runner.h"
 #include "widgets/linelimitedlabel.h"
 #include "widgets/spinner.h"
 #include "widgets/style.h"
-#include "platform/textfiles.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -248,7 +249,13 @@ void AppStoreView::applyBundleID()
     if (!AppStore::isValidBundleID(id)) {
         return;
     }
-    AppStore::setBundleID(id, *m_project);
+    m_problem.reset();
+    m_done.reset();
+    if (!AppStore::setBundleID(id, *m_project)) {
+        setProblem(Kestrova::tr("Die App-ID ließ sich nicht speichern, weil das Xcode-Projekt der App nicht "
+                                "geändert werden kann."));
+        return;
+    }
     QStringList components = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     components.removeLast();
     QSettings().setValue(s_prefixKey, components.join(QLatin1Char('.')));
@@ -282,13 +289,32 @@ void AppStoreView::useIcon(const QUrl &url)
 {
     m_problem.reset();
     m_done.reset();
-    const std::optional<QString> text = AppStore::importIcon(*m_project, url.toLocalFile());
-    if (text) {
-        m_problem = text;
-        redraw();
-        return;
+    redraw();
+    ++m_iconImports;
+    QCoro::connect(importIcon(url.toLocalFile(), ++m_lastIconImport), this, [this] { --m_iconImports; });
+}
+
+QCoro::Task<> AppStoreView::importIcon(QString imagePath, quint64 import)
+{
+    const QPointer<AppStoreView> view(this);
+    const ProjectPtr project = m_project;
+    const auto make = [imagePath] { return AppStore::makeIcon(imagePath); };
+    const AppStore::MadeIcon made = co_await Runner::onPool(make);
+    // an image chosen meanwhile replaces this one, whichever is decoded first
+    if (view && view->m_lastIconImport != import) {
+        co_return;
     }
-    raiseRefresh();
+    const QString *refusal = std::get_if<QString>(&made);
+    const std::optional<QString> text =
+        refusal ? std::optional<QString>(*refusal) : AppStore::writeIcon(*project, std::get<AppStore::IconImage>(made));
+    if (!view) {
+        co_return;
+    }
+    if (text) {
+        view->setProblem(text);
+        co_return;
+    }
+    view->raiseRefresh();
 }
 
 QCoro::Task<> AppStoreView::designIcon()
@@ -351,7 +377,7 @@ void AppStoreView::openAppStoreConnect()
 void AppStoreView::copyReviewNotes()
 {
     const QString path = QDir(AppStore::folder(*m_project)).filePath(QStringLiteral("review_notes.txt"));
-    copy(TextFiles::readUtf8(path).value_or(QString()));
+    copy(TextFiles::readUtf8ForShowing(path).value_or(QString()));
 }
 
 void AppStoreView::showEvent(QShowEvent *event)

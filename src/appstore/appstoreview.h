@@ -93,8 +93,11 @@ public:
     bool dropIcon(const QList<QUrl> &urls);
     // Opens the file dialog for an icon (returns at once); a chosen file becomes the icon.
     void chooseIcon();
-    // Imports the image file as the icon; a refusal or a remark becomes the footer's problem.
+    // Imports the image file as the icon, decoded in the background (returns at once); a refusal
+    // or a remark becomes the footer's problem.
     void useIcon(const QUrl &url);
+    // True while a chosen image is being turned into the icon.
+    bool importingIcon() const { return m_iconImports > 0; }
     // Has the agent draw the icon.
     QCoro::Task<> designIcon();
     // Step 3: has the agent prepare the screenshot mode and plan, then photographs every screen.
@@ -119,6 +122,7 @@ private:
         StepBadge *badge = nullptr;
     };
 
+    QCoro::Task<> importIcon(QString imagePath, quint64 import);
     QWidget *buildSteps();
     QWidget *buildHeader(QWidget *parent);
     Row addStep(QVBoxLayout *column, int number, const QString &title, QWidget *content);
@@ -134,6 +138,8 @@ private:
     std::optional<QString> m_problem;
     std::optional<QString> m_done;
     int m_refresh = 0;
+    int m_iconImports = 0;
+    quint64 m_lastIconImport = 0;
 
     QScrollArea *m_scroll = nullptr;
     QList<Row> m_rows;

@@ -30,12 +30,12 @@ bool isValidBundleID(const QString &identifier)
     return pattern.match(identifier).hasMatch() && !identifier.startsWith(QLatin1String("com.example."));
 }
 
-void setBundleID(const QString &identifier, Project &project)
+bool setBundleID(const QString &identifier, Project &project)
 {
     const QString path = pbxprojURL(project);
     const std::optional<QString> text = TextFiles::readUtf8(path);
     if (!text) {
-        return;
+        return false;
     }
     static const QRegularExpression assignment(QStringLiteral("PRODUCT_BUNDLE_IDENTIFIER = \"?[A-Za-z0-9.\\-]+\"?;"));
     // spliced by hand rather than through a replacement template, so the identifier is taken literally
@@ -50,12 +50,13 @@ void setBundleID(const QString &identifier, Project &project)
     rewritten += QStringView(*text).mid(copied);
     // the record never claims an identifier that the project file does not carry
     if (TextFiles::writeAtomically(path, rewritten.toUtf8())) {
-        return;
+        return false;
     }
     ProjectInfo info = project.info();
     info.bundleID = identifier;
     project.setInfo(info);
     project.save();
+    return true;
 }
 
 void markNoEncryption(const Project &project)

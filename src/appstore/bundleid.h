@@ -17,8 +17,9 @@ bool isValidBundleID(const QString &identifier);
 
 // Writes the identifier, in double quotes, into every PRODUCT_BUNDLE_IDENTIFIER assignment of the
 // project file, then records it in the project and saves it. Nothing changes when the project
-// file cannot be read or written. Callers pass only identifiers that isValidBundleID() accepts.
-void setBundleID(const QString &identifier, Project &project);
+// file cannot be read or written; then it returns false. Callers pass only identifiers that
+// isValidBundleID() accepts.
+[[nodiscard]] bool setBundleID(const QString &identifier, Project &project);
 
 // Before an upload: declares once that the app uses no non-exempt encryption, directly above
 // every PRODUCT_BUNDLE_IDENTIFIER line of the project file.

@@ -70,8 +70,9 @@ QString describeUploadError(const QString &output)
     const auto holdsAny = [&holds](std::initializer_list<const char *> words) {
         return std::any_of(words.begin(), words.end(), holds);
     };
-    if (holdsAny({"no suitable application records", "app record", "could not find the app"}) ||
-        (holds("bundle") && holds("not") && holds("found"))) {
+    // the unknown-app wording of the upload tool and of App Store Connect; "bundle", "not" and
+    // "found" alone also hold for a missing icon or a compile failure
+    if (holdsAny({"no suitable application records", "app record", "could not find the app"})) {
         return Kestrova::tr("App Store Connect kennt deine App noch nicht. Leg sie dort einmal an (die Werte stehen "
                             "unten bei Schritt 5) und tippe dann noch einmal auf „Hochladen“.");
     }
@@ -87,7 +88,10 @@ QString describeUploadError(const QString &output)
         return Kestrova::tr("Xcode konnte die App nicht signieren. Öffne Xcode › Einstellungen › Accounts und prüfe, "
                             "ob deine Apple-ID dort angemeldet ist.");
     }
-    if (holdsAny({"already been used", "bundle version"})) {
+    // the real refusal of a reused build number names the key: "The value for key CFBundleVersion
+    // [3] … must contain a higher version than that of the previously uploaded version [3]."
+    if (holdsAny({"already been used", "bundle version"}) ||
+        (holds("cfbundleversion") && holdsAny({"higher version", "previously uploaded"}))) {
         return Kestrova::tr("Diese Version wurde schon hochgeladen. Probier es einfach noch einmal, die Build-Nummer "
                             "wird automatisch erhöht.");
     }

@@ -78,7 +78,7 @@ QStringList languages(const Project &project)
 QString text(const Project &project, const QString &language, const QString &fieldID)
 {
     const QString path = QDir(folder(project)).filePath(language + QLatin1Char('/') + fieldID + QStringLiteral(".txt"));
-    return TextFiles::readUtf8(path).value_or(QString()).trimmed();
+    return TextFiles::readUtf8ForShowing(path).value_or(QString()).trimmed();
 }
 
 } // namespace AppStore

@@ -27,6 +27,15 @@ std::optional<QString> readUtf8(const QString &path)
     return text;
 }
 
+std::optional<QString> readUtf8ForShowing(const QString &path)
+{
+    std::optional<QString> text = readUtf8(path);
+    if (text && text->startsWith(QChar(0xFEFF))) {
+        text->remove(0, 1);
+    }
+    return text;
+}
+
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);

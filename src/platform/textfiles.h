@@ -12,6 +12,9 @@ namespace TextFiles {
 // so a file that is rewritten is never turned into replacement characters.
 std::optional<QString> readUtf8(const QString &path);
 
+// The same text as it is shown, counted and copied: a leading byte-order mark is no part of it.
+std::optional<QString> readUtf8ForShowing(const QString &path);
+
 // Replaces the file atomically; on failure the old file stays and the error's text comes back.
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
 

@@ -46,6 +46,14 @@ QString displayName(const QString &name)
     return result;
 }
 
+// The display name as a build setting. Xcode expands "$(…)" and "$NAME" in it twice: once as a
+// setting, once more in the Info.plist it generates, and each pass reads "$$" as one literal
+// dollar sign. So each dollar sign is written four times ("Kosten $(HOME)" stays as typed).
+QString displayNameSetting(const QString &name)
+{
+    return displayName(name).replace(QLatin1Char('$'), QLatin1String("$$$$"));
+}
+
 QMap<QString, QString> commonProjectSettings()
 {
     return {
@@ -91,7 +99,7 @@ QMap<QString, QString> targetSettings(const ProjectInfo &info)
         {QStringLiteral("CURRENT_PROJECT_VERSION"), QStringLiteral("1")},
         {QStringLiteral("ENABLE_PREVIEWS"), QStringLiteral("YES")},
         {QStringLiteral("GENERATE_INFOPLIST_FILE"), QStringLiteral("YES")},
-        {QStringLiteral("INFOPLIST_KEY_CFBundleDisplayName"), displayName(info.name)},
+        {QStringLiteral("INFOPLIST_KEY_CFBundleDisplayName"), displayNameSetting(info.name)},
         {QStringLiteral("INFOPLIST_KEY_ITSAppUsesNonExemptEncryption"), QStringLiteral("NO")},
         {QStringLiteral("INFOPLIST_KEY_UIApplicationSceneManifest_Generation"), QStringLiteral("YES")},
         {QStringLiteral("INFOPLIST_KEY_UIApplicationSupportsIndirectInputEvents"), QStringLiteral("YES")},

@@ -7,6 +7,7 @@
 #include "simulator/simulator.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTextBoundaryFinder>
 
@@ -28,6 +29,19 @@ QString firstCharacters(const QString &text, int count)
         ++seen;
     }
     return seen < count ? text : text.left(finder.position());
+}
+
+// The address as one word for the person's shell: bare when it holds only characters no shell
+// treats specially, otherwise in single quotes (an embedded one as '\''), so "$(…)", ";" or "&"
+// in a changed setting never run as commands.
+QString shellWord(const QString &address)
+{
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9%+,./:=@_-]+")));
+    if (plain.match(address).hasMatch()) {
+        return address;
+    }
+    return QLatin1Char('\'') + QString(address).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -263,9 +277,10 @@ void SetupModel::setClaudeMissing(const QString &id)
         check.detail = Kestrova::tr("Claude Code ist das Programm, das deine App baut. Es wird mit dem offiziellen "
                                     "Installer von Anthropic installiert.");
         if (safe) {
-            check.fix = SetupCheck::Terminal{QStringLiteral("curl -fsSL ") + installer.toString(QUrl::FullyEncoded) +
-                                                 QStringLiteral(" | bash"),
-                                             true};
+            check.fix =
+                SetupCheck::Terminal{QStringLiteral("curl -fsSL ") + shellWord(installer.toString(QUrl::FullyEncoded)) +
+                                         QStringLiteral(" | bash"),
+                                     true};
             check.fixLabel = Kestrova::tr("Installieren");
         }
     });

@@ -3,12 +3,14 @@
 
 #include "appstore/appicon.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -94,6 +96,10 @@ protected:
         ASSERT_TRUE(picture.save(icon(), "PNG"));
         ASSERT_EQ(pngHeader(readFile(icon())).colourType, 6);
     }
+
+    // Imports the JPEG with each orientation and compares the icon with the whole photo as it is
+    // shown upright, cut and scaled.
+    void checkOrientations(const QByteArray &jpeg, const std::optional<QString> &text);
 
     QStringList leftoverJPEGs() const
     {
@@ -194,6 +200,132 @@ TEST_F(AppIconTest, coloursOfAnotherColourSpaceAreMatchedToSRGB)
     EXPECT_FALSE(near(result.pixel(512, 512), QColor(40, 160, 60), 4)) << "the same numbers would look duller";
     QImage matched = photo.convertedToColorSpace(QColorSpace::SRgb);
     EXPECT_TRUE(near(result.pixel(512, 512), matched.pixel(0, 0), 2));
+}
+
+// The JPEG with an Exif block giving its orientation: 1 upright, 3 turned half way, 6 a quarter
+// clockwise, 8 a quarter counter-clockwise, as a phone's camera writes it.
+QByteArray withOrientation(const QByteArray &jpeg, int orientation)
+{
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray result;
+        for (const int value : values) {
+            result += char(value);
+        }
+        return result;
+    };
+    const QByteArray tiff = bytes({'M',  'M',  0, 42, 0, 0, 0, 8,                       // big-endian, IFD at 8
+                                   0,    1,                                             // one entry:
+                                   0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, orientation, 0, 0, // orientation
+                                   0,    0,    0, 0});                                  // no next IFD
+    const QByteArray exif = QByteArrayLiteral("Exif") + bytes({0, 0}) + tiff;
+    const int length = int(exif.size()) + 2;
+    return jpeg.left(2) + bytes({0xFF, 0xE1, length >> 8, length & 0xFF}) + exif + jpeg.mid(2);
+}
+
+void AppIconTest::checkOrientations(const QByteArray &jpeg, const std::optional<QString> &text)
+{
+    struct Case
+    {
+        int orientation;
+        QPoint topLeftCell; // where the stored red cell shows in the icon
+    };
+    const Case cases[] = {{1, {100, 200}}, {3, {924, 824}}, {6, {824, 100}}, {8, {200, 924}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QString path =
+            writeFile(TestWorld::temp() + QStringLiteral("/photo.jpg"), withOrientation(jpeg, c.orientation));
+
+        EXPECT_EQ(AppStore::importIcon(*project, path), text);
+
+        const QImage result(icon());
+        ASSERT_EQ(result.size(), QSize(1024, 1024));
+        EXPECT_TRUE(near(result.pixel(c.topLeftCell), Qt::red, 24)) << std::hex << result.pixel(c.topLeftCell);
+        // everywhere away from the cells' edges, as the whole photo shown upright and cut
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage shown = reader.read();
+        const int side = std::min(shown.width(), shown.height());
+        const QImage expected = shown.copy((shown.width() - side) / 2, (shown.height() - side) / 2, side, side)
+                                    .scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int compared = 0;
+        for (int y = 16; y < 1024; y += 32) {
+            for (int x = 16; x < 1024; x += 32) {
+                const QRgb centre = expected.pixel(x, y);
+                const bool inside = near(expected.pixel(x - 16, y - 16), QColor(centre), 8) &&
+                                    near(expected.pixel(x + 15, y + 15), QColor(centre), 8) &&
+                                    near(expected.pixel(x - 16, y + 15), QColor(centre), 8) &&
+                                    near(expected.pixel(x + 15, y - 16), QColor(centre), 8);
+                if (inside) {
+                    ++compared;
+                    EXPECT_TRUE(near(result.pixel(x, y), QColor(centre), 24)) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(compared, 600);
+        if (text) {
+            // decoded at full size, the cut is the reference's own, to the pixel
+            int worst = 0;
+            for (int y = 0; y < 1024; ++y) {
+                for (int x = 0; x < 1024; ++x) {
+                    const QRgb a = result.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            EXPECT_LE(worst, 2);
+        }
+    }
+}
+
+TEST_F(AppIconTest, photosOfEveryOrientationShowUpright)
+{
+    // six cells of their own colour; the sides differ by an odd number, so the square's origin is
+    // rounded (down as shown, up as stored when turned half way); the larger photo is reduced too
+    const QColor cells[2][3] = {{Qt::red, Qt::green, Qt::blue}, {Qt::yellow, Qt::cyan, Qt::magenta}};
+    for (const int cell : {300, 600}) {
+        SCOPED_TRACE(cell);
+        QImage stored(3 * cell + 2, 2 * cell + 1, QImage::Format_RGB32);
+        QPainter painter(&stored);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                painter.fillRect(column * cell, row * cell, column == 2 ? cell + 2 : cell, row == 1 ? cell + 1 : cell,
+                                 cells[row][column]);
+            }
+        }
+        painter.end();
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "JPEG", 100));
+        checkOrientations(jpeg, cell < 512 ? std::optional(s_small) : std::nullopt);
+    }
+}
+
+TEST_F(AppIconTest, aPhotoOfFortyEightMegapixelsIsTaken)
+{
+    // one colour each, so they compress to almost nothing; decoded whole they would pass the
+    // image reader's allocation limit
+    const QColor colour(200, 60, 40);
+    QImage photo(8064, 6048, QImage::Format_RGB888);
+    photo.fill(colour);
+    const QString jpeg = TestWorld::temp() + QStringLiteral("/big.jpg");
+    const QString png = TestWorld::temp() + QStringLiteral("/big.png");
+    ASSERT_TRUE(photo.save(jpeg, "JPEG", 90));
+    ASSERT_TRUE(photo.save(png, "PNG"));
+    photo = QImage();
+
+    for (const QString &path : {jpeg, png}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile::remove(icon());
+
+        EXPECT_EQ(AppStore::importIcon(*project, path), std::nullopt);
+
+        const QByteArray bytes = readFile(icon());
+        EXPECT_EQ(pngHeader(bytes), s_opaqueIcon);
+        const QImage result = QImage::fromData(bytes);
+        EXPECT_TRUE(near(result.pixel(0, 0), colour, 4)) << std::hex << result.pixel(0, 0);
+        EXPECT_TRUE(near(result.pixel(1023, 1023), colour, 4)) << std::hex << result.pixel(1023, 1023);
+    }
 }
 
 TEST_F(AppIconTest, aFailedWriteKeepsThePreviousIcon)

@@ -1,5 +1,6 @@
 #include "agentscript.h"
 #include "appstoretest.h"
+#include "filesizelimit.h"
 #include "printers.h"
 #include "xcodescripts.h"
 
@@ -12,12 +13,12 @@
 #include "appstore/uploadstep.h"
 #include "platform/delays.h"
 #include "platform/desktop.h"
+#include "projects/scaffold.h"
+#include "runner/runner.h"
 #include "widgets/disclosuresection.h"
 #include "widgets/linelimitedlabel.h"
 #include "widgets/spinner.h"
 #include "widgets/symbols.h"
-#include "projects/scaffold.h"
-#include "runner/runner.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -380,6 +381,28 @@ TEST_F(AppStoreViewTest, applyingTheIdentifierWritesItAndRemembersItsPrefix)
     EXPECT_FALSE(QString::fromUtf8(readFile(pbxproj())).contains(QStringLiteral("EVIL")));
 }
 
+TEST_F(AppStoreViewTest, anIdentifierThatCannotBeWrittenShowsAProblem)
+{
+    openSheet();
+    const QByteArray projectFile = readFile(pbxproj());
+    QTest::keyClicks(appIDField(), QStringLiteral("de.anna.packliste"));
+    {
+        const FileSizeLimit full(64);
+        button(QStringLiteral("applyBundleID"))->click();
+    }
+    EXPECT_EQ(footer(), problemFooter(QStringLiteral("Die App-ID ließ sich nicht speichern, weil das Xcode-Projekt "
+                                                     "der App nicht geändert werden kann.")));
+    EXPECT_EQ(project->info().bundleID, QStringLiteral("com.example.packliste123"));
+    EXPECT_EQ(readFile(pbxproj()), projectFile);
+    EXPECT_EQ(marks().at(0), false);
+    EXPECT_TRUE(QSettings().value(QStringLiteral("bundlePrefix")).toString().isEmpty());
+
+    // a second try that goes through clears it
+    button(QStringLiteral("applyBundleID"))->click();
+    EXPECT_EQ(footer(), Footer());
+    EXPECT_EQ(project->info().bundleID, QStringLiteral("de.anna.packliste"));
+}
+
 TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
 {
     openSheet();
@@ -403,6 +426,7 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
         return event.isAccepted();
     };
     EXPECT_TRUE(drop({QUrl::fromLocalFile(big), QUrl::fromLocalFile(other), QUrl::fromLocalFile(half)}));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
     EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::red));
     EXPECT_EQ(marks().at(1), true);
     EXPECT_EQ(button(QStringLiteral("designIcon"))->text(), QStringLiteral("Neu gestalten lassen"));
@@ -411,11 +435,13 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
     // too small: refused, the well stays as it was
     const QByteArray before = readFile(icon());
     EXPECT_TRUE(drop({QUrl::fromLocalFile(wide)}));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
     EXPECT_EQ(footer(), problemFooter(s_tooSmall));
     EXPECT_EQ(readFile(icon()), before);
 
     // small but taken: the icon changes and the remark shows in orange beside the check mark
     EXPECT_TRUE(view->dropIcon({QUrl::fromLocalFile(half)}));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
     EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::blue));
     EXPECT_EQ(footer(), problemFooter(s_smallTaken));
     EXPECT_EQ(marks().at(1), true);
@@ -429,6 +455,7 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Wähle ein Bild für dein App-Icon"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     dialog->reject();
+    EXPECT_FALSE(view->importingIcon());
     EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::blue));
     EXPECT_EQ(footer(), problemFooter(s_smallTaken));
 
@@ -437,8 +464,20 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
     ASSERT_TRUE(dialog->isVisible());
     dialog->selectFile(other);
     static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
     EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::green));
     EXPECT_EQ(footer(), Footer());
+
+    // a photo still decoding is replaced by an image chosen after it, whichever is ready first
+    QImage photo(4032, 3024, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    const QString jpeg = TestWorld::temp() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(photo.save(jpeg, "JPEG"));
+    view->useIcon(QUrl::fromLocalFile(jpeg));
+    view->useIcon(QUrl::fromLocalFile(half));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+    EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::blue));
+    EXPECT_EQ(footer(), problemFooter(s_smallTaken));
 }
 
 TEST_F(AppStoreViewTest, theAgentDrawsTheIconThroughTheWorkspace)
@@ -578,11 +617,13 @@ TEST_F(AppStoreViewTest, storeTextsShowPerLanguageWithTheirLengths)
     // the agent writes them
     const QString name = QString(31, QLatin1Char('x'));
     const QString description = QString(2999, QLatin1Char('a')) + QStringLiteral("e\u0301");
-    addRule(agent(AgentScript().init().result(QStringLiteral("Ok.")))
-                .file(storeDir() + QStringLiteral("/en/name.txt"), QStringLiteral("Packing List"))
-                .file(storeDir() + QStringLiteral("/de/name.txt"), name + QStringLiteral("\n"))
-                .file(storeDir() + QStringLiteral("/de/description.txt"), description)
-                .file(storeDir() + QStringLiteral("/privacy.html"), QStringLiteral("<html></html>")));
+    addRule(
+        agent(AgentScript().init().result(QStringLiteral("Ok.")))
+            .file(storeDir() + QStringLiteral("/en/name.txt"), QStringLiteral("Packing List"))
+            // a byte-order mark is neither shown, nor counted, nor copied
+            .file(storeDir() + QStringLiteral("/de/name.txt"), QStringLiteral("\uFEFF") + name + QStringLiteral("\n"))
+            .file(storeDir() + QStringLiteral("/de/description.txt"), description)
+            .file(storeDir() + QStringLiteral("/privacy.html"), QStringLiteral("<html></html>")));
     runToEnd(QStringLiteral("writeTexts"));
     EXPECT_EQ(prompts().size(), 1);
     EXPECT_EQ(marks().at(3), true);
@@ -795,7 +836,8 @@ TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)
 {
     openSheet();
     EXPECT_FALSE(shown(QStringLiteral("copyReviewNotes")));
-    writeFile(storeDir() + QStringLiteral("/review_notes.txt"), "Demo data is built in.\n");
+    writeFile(storeDir() + QStringLiteral("/review_notes.txt"), "\xEF\xBB\xBF"
+                                                                "Demo data is built in.\n");
     view->raiseRefresh();
     ASSERT_TRUE(shown(QStringLiteral("copyReviewNotes")));
     button(QStringLiteral("copyReviewNotes"))->click();

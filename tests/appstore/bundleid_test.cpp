@@ -122,7 +122,7 @@ TEST_F(BundleIDTest, setBundleIDQuotesEveryAssignmentAndRecordsIt)
                                 QStringLiteral("com.example.packliste123;"), 0));
     QSignalSpy changed(project.get(), &Project::infoChanged);
 
-    AppStore::setBundleID(QStringLiteral("de.anna.packliste"), *project);
+    EXPECT_TRUE(AppStore::setBundleID(QStringLiteral("de.anna.packliste"), *project));
 
     EXPECT_EQ(projectFileText(), newProjectFile(QStringLiteral("de.anna.packliste")));
     EXPECT_EQ(project->info().bundleID, QStringLiteral("de.anna.packliste"));
@@ -130,7 +130,7 @@ TEST_F(BundleIDTest, setBundleIDQuotesEveryAssignmentAndRecordsIt)
     ASSERT_TRUE(savedInfo());
     EXPECT_EQ(savedInfo()->bundleID, QStringLiteral("de.anna.packliste"));
 
-    AppStore::setBundleID(QStringLiteral("De.Anna-1.App"), *project);
+    EXPECT_TRUE(AppStore::setBundleID(QStringLiteral("De.Anna-1.App"), *project));
     EXPECT_EQ(projectFileText(), newProjectFile(QStringLiteral("De.Anna-1.App")));
 }
 
@@ -142,7 +142,7 @@ TEST_F(BundleIDTest, valuesOutsideTheIdentifierCharactersStayWhileTheRecordTakes
     text = replaceNth(text, quoted, QStringLiteral("com.example.packliste_123;"), 0);
     writeProjectFile(text);
 
-    AppStore::setBundleID(QStringLiteral("de.anna.packliste"), *project);
+    EXPECT_TRUE(AppStore::setBundleID(QStringLiteral("de.anna.packliste"), *project));
 
     EXPECT_EQ(projectFileText(), text);
     EXPECT_EQ(project->info().bundleID, QStringLiteral("de.anna.packliste"));
@@ -178,7 +178,7 @@ TEST_F(BundleIDTest, aProjectFileThatCannotBeReadOrWrittenChangesNothing)
             if (c.diskFull) {
                 full.emplace(64);
             }
-            AppStore::setBundleID(QStringLiteral("de.anna.packliste"), *project);
+            EXPECT_FALSE(AppStore::setBundleID(QStringLiteral("de.anna.packliste"), *project));
         }
         EXPECT_EQ(project->info().bundleID, QStringLiteral("com.example.packliste123"));
         EXPECT_EQ(readFile(project->dir() + QStringLiteral("/project.json")), savedBefore);

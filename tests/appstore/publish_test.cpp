@@ -246,8 +246,10 @@ TEST_F(PublishTest, uploadErrorsBecomeAdviceByTheFirstRuleThatHolds)
         {"in capitals", QStringLiteral("NO SUITABLE APPLICATION RECORDS WERE FOUND."), s_unknownApp},
         {"an app record", QStringLiteral("error: Could not create an app record for this bundle."), s_unknownApp},
         {"could not find the app", QStringLiteral("error: Could not find the App in your team."), s_unknownApp},
+        // these words alone hold as well for a missing icon or a compile failure
         {"bundle, not and found in separate sentences",
-         QStringLiteral("The Bundle is fine. It is not signed. Nothing was found."), s_unknownApp},
+         QStringLiteral("The Bundle is fine. It is not signed. Nothing was found."),
+         s_failed + QStringLiteral("The Bundle is fine. It is not signed. Nothing was found.")},
         {"a missing agreement", log(missingAgreementError()), s_agreement},
         {"the program license agreement", QStringLiteral("Program License Agreement updated"), s_agreement},
         {"unpaid membership", QStringLiteral("error: Your membership is unpaid."), s_membership},
@@ -257,6 +259,11 @@ TEST_F(PublishTest, uploadErrorsBecomeAdviceByTheFirstRuleThatHolds)
         {"provisioning", QStringLiteral("error: No profiles were created; provisioning failed."), s_signing},
         {"the build number was used", log(buildNumberUsedError()), s_uploadedBefore},
         {"bundle version in any letter case", QStringLiteral("The BUNDLE VERSION must be higher."), s_uploadedBefore},
+        {"CFBundleVersion and higher version", QStringLiteral("CFBundleVersion 3 needs a higher version"),
+         s_uploadedBefore},
+        {"CFBundleVersion and previously uploaded", QStringLiteral("CFBUNDLEVERSION as previously uploaded"),
+         s_uploadedBefore},
+        {"CFBundleVersion alone", QStringLiteral("CFBundleVersion"), s_failed + QStringLiteral("CFBundleVersion")},
         {"an unknown refusal: its error line", log(iconAlphaChannelError()),
          s_failed + QStringLiteral("error: exportArchive: ") + iconAlphaChannelError()},
         {"no error lines: the last 600 characters", progress + QStringLiteral("** EXPORT FAILED **\n"),
@@ -267,8 +274,55 @@ TEST_F(PublishTest, uploadErrorsBecomeAdviceByTheFirstRuleThatHolds)
         {"agreement before signing", QStringLiteral("The agreement blocks signing."), s_agreement},
         {"membership before provisioning", QStringLiteral("paid membership needed for provisioning"), s_membership},
         {"signing before bundle version", QStringLiteral("signing failed; bundle version 3"), s_signing},
-        {"bundle, not and found before the used build number", QStringLiteral("bundle not found; already been used"),
+        {"no app record before the used build number",
+         QStringLiteral("No suitable application records were found; already been used"), s_unknownApp},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AppStore::describeUploadError(c.output), c.message);
+    }
+}
+
+TEST_F(PublishTest, uploadErrorsAsTheRealToolsWordThem)
+{
+    const auto log = [](const QString &message) { return exportFailureLog(QStringLiteral("Packliste"), message); };
+    const QString unknownApp =
+        QStringLiteral("No suitable application records were found. Verify your bundle identifier 'de.anna.packliste' "
+                       "is correct.");
+    const QString missingIcon = QStringLiteral(
+        "Missing required icon file. The bundle does not contain an app icon for iPhone / iPod Touch of exactly "
+        "'120x120' pixels, in .png format for iOS versions >= 10.0. To support older versions of iOS, the icon may "
+        "be required in the bundle outside of an asset catalog. Make sure the Info.plist file includes appropriate "
+        "entries referencing the file. See "
+        "https://developer.apple.com/documentation/bundleresources/information_property_list/cfbundleicons (90022)");
+    const QString moduleMissing =
+        QStringLiteral("/Users/anna/Documents/Kestrova/Packliste/app/Packliste/ContentView.swift:3:8: error: module "
+                       "'Quillstone' not found in bundle");
+    const QString buildNumberReused = QStringLiteral(
+        "This bundle is invalid. The value for key CFBundleVersion [3] in the Info.plist file must contain a higher "
+        "version than that of the previously uploaded version [3]. Please find more information about "
+        "CFBundleVersion at "
+        "https://developer.apple.com/documentation/bundleresources/information_property_list/cfbundleversion "
+        "(90061)");
+    struct Case
+    {
+        const char *name;
+        QString output;
+        QString message;
+    };
+    const Case cases[] = {
+        {"upload tool error 1190", log(unknownApp + QStringLiteral(" (1190)")), s_unknownApp},
+        {"App Store Connect operation error",
+         log(QStringLiteral("App Store Connect Operation Error\nError Domain=ContentDelivery Code=1190 \"%1\" "
+                            "UserInfo={NSLocalizedDescription=%1, NSLocalizedFailureReason=App Store operation "
+                            "failed.}")
+                 .arg(unknownApp)),
          s_unknownApp},
+        {"a missing icon is no unknown app", log(missingIcon),
+         s_failed + QStringLiteral("error: exportArchive: ") + missingIcon},
+        {"a module not found in bundle is a compile failure",
+         moduleMissing + QStringLiteral("\n\n** ARCHIVE FAILED **\n"), s_failed + moduleMissing},
+        {"a build number used before", log(buildNumberReused), s_uploadedBefore},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,6 +94,8 @@ TEST_F(StoreTextsTest, textsAreReadTrimmedOrEmpty)
     put(QStringLiteral("en/name.txt"), "Packing \xE2\x82");                 // cut off inside a character
     put(QStringLiteral("en/subtitle.txt"), "Caf\xC3\xA9 \xF0\x9F\x98\x80"); // UTF-8 with an emoji
     put(QStringLiteral("fr/subtitle.txt"), "Pour partir");
+    put(QStringLiteral("fr/name.txt"), "\xEF\xBB\xBF  Liste\n");         // a byte-order mark first
+    put(QStringLiteral("fr/keywords.txt"), "valise,\xEF\xBB\xBFvoyage"); // one inside is text
 
     struct Case
     {
@@ -110,6 +112,8 @@ TEST_F(StoreTextsTest, textsAreReadTrimmedOrEmpty)
         {QStringLiteral("en"), QStringLiteral("name"), QString()},
         {QStringLiteral("en"), QStringLiteral("subtitle"), QString::fromUtf8("Café \xF0\x9F\x98\x80")},
         {QStringLiteral("fr"), QStringLiteral("subtitle"), QStringLiteral("Pour partir")},
+        {QStringLiteral("fr"), QStringLiteral("name"), QStringLiteral("Liste")},
+        {QStringLiteral("fr"), QStringLiteral("keywords"), QStringLiteral("valise,\uFEFFvoyage")},
         {QStringLiteral("it"), QStringLiteral("name"), QString()},
     };
     for (const Case &c : cases) {

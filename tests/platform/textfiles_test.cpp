@@ -48,6 +48,18 @@ TEST_F(TextFilesTest, readsOnlyWholeUTF8)
     EXPECT_EQ(TextFiles::readUtf8(path(QStringLiteral("folder"))), std::nullopt);
 }
 
+TEST_F(TextFilesTest, aTextShownLosesOnlyItsLeadingByteOrderMark)
+{
+    const QString file = path(QStringLiteral("file.txt"));
+    writeFile(file, QByteArrayLiteral("\xEF\xBB\xBF\xEF\xBB\xBFx\xEF\xBB\xBF"));
+    EXPECT_EQ(TextFiles::readUtf8ForShowing(file), QStringLiteral("\uFEFFx\uFEFF"));
+    writeFile(file, QByteArrayLiteral("no mark"));
+    EXPECT_EQ(TextFiles::readUtf8ForShowing(file), QStringLiteral("no mark"));
+    writeFile(file, QByteArrayLiteral("\xEF\xBB\xBF\xFF"));
+    EXPECT_EQ(TextFiles::readUtf8ForShowing(file), std::nullopt);
+    EXPECT_EQ(TextFiles::readUtf8ForShowing(path(QStringLiteral("missing.txt"))), std::nullopt);
+}
+
 TEST_F(TextFilesTest, aFailedWriteKeepsTheOldFile)
 {
     const QString file = path(QStringLiteral("project.json"));

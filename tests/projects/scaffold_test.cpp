@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 QString text(const QByteArray &bytes)
@@ -72,12 +74,38 @@ QString unescaped(const QString &quoted)
     return result;
 }
 
+// One pass of Xcode's expansion: "$$" is one literal dollar sign; any other "$" starts a
+// reference, which gives none.
+std::optional<QString> expandedOnce(const QString &setting)
+{
+    QString result;
+    for (qsizetype i = 0; i < setting.size(); ++i) {
+        if (setting.at(i) != QLatin1Char('$')) {
+            result += setting.at(i);
+        } else if (i + 1 < setting.size() && setting.at(i + 1) == QLatin1Char('$')) {
+            result += QLatin1Char('$');
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
+// The display name the app shows: Xcode expands the setting, then the generated Info.plist value.
+std::optional<QString> shownByXcode(const QString &setting)
+{
+    const std::optional<QString> once = expandedOnce(setting);
+    return once ? expandedOnce(*once) : std::nullopt;
+}
+
 TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
 {
     struct Case
     {
         QString name;
-        QString shown; // as written between the quotes
+        QString shown;   // as written between the quotes of the Swift source
+        QString setting; // as written in the build setting, when it differs
     };
     const Case cases[] = {
         {QStringLiteral("Mein \"Spiel\""), QStringLiteral("Mein Spiel")},
@@ -90,6 +118,11 @@ TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
         {QStringLiteral("Tab\there\r"), QStringLiteral("Tab\\there\\r")},
         {QStringLiteral("\\n ist kein Umbruch"), QStringLiteral("\\\\n ist kein Umbruch")},
         {QStringLiteral("Café «T» ✨"), QStringLiteral("Café «T» ✨")},
+        // Xcode expands build-setting references, twice: each dollar sign is written four times there
+        {QStringLiteral("Kosten $(HOME)"), QStringLiteral("Kosten $(HOME)"), QStringLiteral("Kosten $$$$(HOME)")},
+        {QStringLiteral("${USER} $PATH"), QStringLiteral("${USER} $PATH"), QStringLiteral("$$$${USER} $$$$PATH")},
+        {QStringLiteral("5 $"), QStringLiteral("5 $"), QStringLiteral("5 $$$$")},
+        {QStringLiteral("$$(\\)"), QStringLiteral("$$(\\\\)"), QStringLiteral("$$$$$$$$(\\\\)")},
     };
     offerPackage(false);
     const QString golden = text(readFile(testData(QStringLiteral("MeinSpiel.pbxproj"))));
@@ -100,7 +133,8 @@ TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
         QDir(appDir()).removeRecursively();
         Scaffold::create(info, appDir());
 
-        const QString setting = QStringLiteral("\t\t\t\tINFOPLIST_KEY_CFBundleDisplayName = \"%1\";\n").arg(c.shown);
+        const QString value = c.setting.isEmpty() ? c.shown : c.setting;
+        const QString setting = QStringLiteral("\t\t\t\tINFOPLIST_KEY_CFBundleDisplayName = \"%1\";\n").arg(value);
         const QString pbxproj = text(readFile(appDir() + QStringLiteral("/MeinSpiel.xcodeproj/project.pbxproj")));
         EXPECT_EQ(pbxproj.count(setting), 2);
         // nothing else of the file moved
@@ -114,6 +148,8 @@ TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
         EXPECT_EQ(view.count(QLatin1Char('\n')), 20);
 
         EXPECT_EQ(unescaped(c.shown), QString(c.name).remove(QLatin1Char('"')));
+        // the app shows the same name as the content view
+        EXPECT_EQ(shownByXcode(value), c.shown);
         // the instructions keep the name as typed
         EXPECT_TRUE(text(readFile(appDir() + QStringLiteral("/CLAUDE.md"))).startsWith(QStringLiteral("# ") + c.name));
     }

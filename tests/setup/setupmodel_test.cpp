@@ -5,8 +5,11 @@
 #include "setup/setupmodel.h"
 
 #include <QCoroTask>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QUrl>
 
 namespace {
 
@@ -256,6 +259,53 @@ TEST_F(SetupModelTest, installerIsOfferedOnlyFromAnHttpsAddress)
     const QList<SetupCheck> checks = refreshed();
     EXPECT_EQ(checks[3].state, State::problem);
     EXPECT_FALSE(checks[3].fix);
+}
+
+TEST_F(SetupModelTest, installerAddressReachesTheShellAsOneWord)
+{
+    removeTool(QStringLiteral("claude"));
+    const QString marker = TestWorld::temp() + QStringLiteral("/ran");
+    struct Case
+    {
+        QString setting;
+        bool quoted;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://claude.ai/install.sh"), false},
+        {QStringLiteral("https://example.com/install.sh?v=$(touch %1)").arg(marker), true},
+        {QStringLiteral("https://example.com/install.sh?a=1;touch%20%1&b=`touch %1`").arg(marker), true},
+        {QStringLiteral("https://example.com/it's/install.sh?q='$(touch %1)'").arg(marker), true},
+        {QStringLiteral("https://example.com/install.sh#*"), true},
+        // a line editor acts on control characters even inside quotes
+        {QStringLiteral("https://example.com/install.sh?\u0015\r\ntouch %1 \u001b[A").arg(marker), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        clearRules();
+        addRules(
+            {xcodeSelect(kDeveloper), xcodeVersion(kVersion), firstLaunch(0), runtimes(kRuntimes), devices(kDevices)});
+        QSettings().setValue(QStringLiteral("claudeInstallerURL"), c.setting);
+        const QList<SetupCheck> checks = refreshed();
+        ASSERT_TRUE(checks[3].fix);
+        const auto *fix = std::get_if<Terminal>(&*checks[3].fix);
+        ASSERT_TRUE(fix);
+        EXPECT_TRUE(fix->run);
+        const QString address = QUrl(c.setting).toString(QUrl::FullyEncoded);
+        ASSERT_TRUE(fix->command.startsWith(QStringLiteral("curl -fsSL ")));
+        ASSERT_TRUE(fix->command.endsWith(QStringLiteral(" | bash")));
+        const QString word = fix->command.mid(11, fix->command.size() - 11 - 7);
+        EXPECT_EQ(word.startsWith(QLatin1Char('\'')), c.quoted);
+        EXPECT_TRUE(std::all_of(fix->command.cbegin(), fix->command.cend(), [](QChar ch) {
+            return ch.unicode() >= 0x20 && ch.unicode() < 0x7f;
+        })) << "only printable characters are typed";
+
+        // a real shell reads the typed word back as the one address and runs nothing else
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + word});
+        ASSERT_TRUE(shell.waitForFinished(-1));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), address + QLatin1Char('\n'));
+        EXPECT_FALSE(QFileInfo::exists(marker));
+    }
 }
 
 TEST_F(SetupModelTest, refreshStartsFromCheckingAndPublishesRowsOneByOne)
