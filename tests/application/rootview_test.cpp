@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -286,6 +287,62 @@ TEST_F(RootViewTest, terminalButtonShowsAndHidesThePaneWithoutRestartingTheShell
     EXPECT_NE(root->terminalPane(), nullptr);
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(recording->starts.size(), 1);
+}
+
+TEST_F(RootViewTest, theTerminalShowsInTheWindowThatShowedItLastAndTheOthersSayWhereItIs)
+{
+    RootView other(store.get(), setup.get(), terminal.get()); // a second window on the same models
+    const auto noteShown = [](const RootView &view) { return !view.terminalPane()->elsewhereNote()->isHidden(); };
+
+    other.terminalAction()->trigger();
+    ASSERT_TRUE(root->terminalPane() && other.terminalPane()) << "every window shows its pane";
+    EXPECT_EQ(recording->parentWidget(), other.terminalPane());
+    EXPECT_FALSE(noteShown(other));
+    EXPECT_TRUE(noteShown(*root));
+    EXPECT_EQ(root->terminalPane()->elsewhereNote()->findChild<QLabel *>()->text(),
+              QStringLiteral("Das Terminal ist in einem anderen Fenster geöffnet."));
+    QPushButton *bringHere = root->terminalPane()->takeOverButton();
+    EXPECT_EQ(bringHere->text(), QStringLiteral("Hierher holen"));
+
+    bringHere->click();
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_FALSE(noteShown(*root));
+    EXPECT_TRUE(noteShown(other));
+
+    // hidden everywhere, then shown from the second window again: it shows there
+    other.terminalAction()->trigger();
+    EXPECT_FALSE(terminal->visible());
+    EXPECT_TRUE(!root->terminalPane() && !other.terminalPane());
+    other.terminalAction()->trigger();
+    EXPECT_EQ(recording->parentWidget(), other.terminalPane());
+    EXPECT_TRUE(noteShown(*root));
+
+    // a repair pressed in the first window types where the person pressed it
+    auto *setupScreen = qobject_cast<SetupView *>(root->detailContent());
+    ASSERT_NE(setupScreen, nullptr);
+    setupScreen->perform(SetupCheck::Terminal{QStringLiteral("claude auth login"), false});
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_TRUE(noteShown(other));
+    EXPECT_EQ(recording->sent, QStringList{"claude auth login"});
+    EXPECT_EQ(recording->starts.size(), 1) << "one shell for every window";
+}
+
+TEST_F(RootViewTest, closingTheWindowThatHoldsTheTerminalHandsItToAnOpenOne)
+{
+    RootView other(store.get(), setup.get(), terminal.get());
+    root->terminalAction()->trigger();
+    ASSERT_EQ(recording->parentWidget(), root->terminalPane());
+
+    root.reset(); // the window closes
+    ASSERT_NE(other.terminalPane(), nullptr);
+    EXPECT_EQ(recording->parentWidget(), other.terminalPane());
+    EXPECT_TRUE(other.terminalPane()->elsewhereNote()->isHidden());
+    EXPECT_TRUE(terminal->visible());
+    EXPECT_EQ(recording->starts.size(), 1);
+
+    other.terminalAction()->trigger(); // the open window goes on working
+    EXPECT_EQ(other.terminalPane(), nullptr);
+    EXPECT_EQ(recording->parentWidget(), nullptr);
 }
 
 TEST_F(RootViewTest, startupProbesTheQuotaOnceOnlyWhenEveryCheckIsReady)
