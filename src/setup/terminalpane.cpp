@@ -28,7 +28,12 @@ TerminalPane::TerminalPane(TerminalController *controller, QWidget *parent)
     note->addWidget(m_takeOverButton, 0, Qt::AlignHCenter);
     note->addStretch();
     layout->addWidget(m_elsewhere);
-    connect(m_takeOverButton, &QPushButton::clicked, this, &TerminalPane::takeOver);
+    connect(m_takeOverButton, &QPushButton::clicked, this, [this] {
+        takeOver();
+        if (m_view) {
+            m_view->setFocus(Qt::OtherFocusReason); // brought here to type into
+        }
+    });
 
     connect(controller, &TerminalController::shownInChanged, this, &TerminalPane::showWhere);
     const QWidget *shownIn = controller->shownIn();

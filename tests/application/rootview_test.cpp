@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -306,6 +307,7 @@ TEST_F(RootViewTest, theTerminalShowsInTheWindowThatShowedItLastAndTheOthersSayW
 
     bringHere->click();
     EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_EQ(root->focusWidget(), recording) << "brought here to type into";
     EXPECT_FALSE(noteShown(*root));
     EXPECT_TRUE(noteShown(other));
 
@@ -329,20 +331,25 @@ TEST_F(RootViewTest, theTerminalShowsInTheWindowThatShowedItLastAndTheOthersSayW
 
 TEST_F(RootViewTest, closingTheWindowThatHoldsTheTerminalHandsItToAnOpenOne)
 {
-    RootView other(store.get(), setup.get(), terminal.get());
-    root->terminalAction()->trigger();
-    ASSERT_EQ(recording->parentWidget(), root->terminalPane());
+    auto *window = new QMainWindow; // a second main window, as the application makes it
+    auto *closing = new RootView(store.get(), setup.get(), terminal.get(), window);
+    window->setCentralWidget(closing);
+    closing->terminalAction()->trigger();
+    ASSERT_EQ(recording->parentWidget(), closing->terminalPane());
+    ASSERT_FALSE(root->terminalPane()->elsewhereNote()->isHidden());
 
-    root.reset(); // the window closes
-    ASSERT_NE(other.terminalPane(), nullptr);
-    EXPECT_EQ(recording->parentWidget(), other.terminalPane());
-    EXPECT_TRUE(other.terminalPane()->elsewhereNote()->isHidden());
+    delete window; // it closes
+    ASSERT_NE(root->terminalPane(), nullptr);
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_TRUE(root->terminalPane()->elsewhereNote()->isHidden());
     EXPECT_TRUE(terminal->visible());
     EXPECT_EQ(recording->starts.size(), 1);
 
-    other.terminalAction()->trigger(); // the open window goes on working
-    EXPECT_EQ(other.terminalPane(), nullptr);
+    root->terminalAction()->trigger(); // the open window goes on working
+    EXPECT_EQ(root->terminalPane(), nullptr);
     EXPECT_EQ(recording->parentWidget(), nullptr);
+    root->terminalAction()->trigger();
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
 }
 
 TEST_F(RootViewTest, startupProbesTheQuotaOnceOnlyWhenEveryCheckIsReady)
