@@ -809,5 +809,25 @@
         <source>Auf „%1“ testen</source>
         <translation>Test on “%1”</translation>
     </message>
+    <message>
+        <source>Ablage</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Neues Fenster</source>
+        <translation>New Window</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Das Terminal ist in einem anderen Fenster geöffnet.</source>
+        <translation>The Terminal is open in another window.</translation>
+    </message>
+    <message>
+        <source>Hierher holen</source>
+        <translation>Bring Here</translation>
+    </message>
 </context>
 </TS>

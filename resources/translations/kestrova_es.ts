@@ -809,5 +809,25 @@
         <source>Auf „%1“ testen</source>
         <translation>Probar en “%1”</translation>
     </message>
+    <message>
+        <source>Ablage</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Neues Fenster</source>
+        <translation>Nueva ventana</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Das Terminal ist in einem anderen Fenster geöffnet.</source>
+        <translation>El Terminal está abierto en otra ventana.</translation>
+    </message>
+    <message>
+        <source>Hierher holen</source>
+        <translation>Traer aquí</translation>
+    </message>
 </context>
 </TS>

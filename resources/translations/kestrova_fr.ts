@@ -809,5 +809,25 @@
         <source>Auf „%1“ testen</source>
         <translation>Tester sur «&#xa0;%1&#xa0;»</translation>
     </message>
+    <message>
+        <source>Ablage</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Neues Fenster</source>
+        <translation>Nouvelle fenêtre</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Das Terminal ist in einem anderen Fenster geöffnet.</source>
+        <translation>Le Terminal est ouvert dans une autre fenêtre.</translation>
+    </message>
+    <message>
+        <source>Hierher holen</source>
+        <translation>Amener ici</translation>
+    </message>
 </context>
 </TS>

@@ -809,5 +809,25 @@
         <source>Auf „%1“ testen</source>
         <translation>「%1」でテスト</translation>
     </message>
+    <message>
+        <source>Ablage</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Neues Fenster</source>
+        <translation>新規ウインドウ</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Das Terminal ist in einem anderen Fenster geöffnet.</source>
+        <translation>ターミナルは別のウインドウで開いています。</translation>
+    </message>
+    <message>
+        <source>Hierher holen</source>
+        <translation>ここに表示</translation>
+    </message>
 </context>
 </TS>

@@ -77,6 +77,7 @@ QMainWindow *KestrovaApp::newMainWindow()
     window->addToolBar(root->toolBar());
     connect(root, &RootView::titleChanged, window, &QWidget::setWindowTitle);
     new MaximizeOnOpen(root);
+    m_windows.removeAll(nullptr);
     m_windows << window;
 
     // the application menu: About, the update check right after it, settings, quit
@@ -92,6 +93,21 @@ QMainWindow *KestrovaApp::newMainWindow()
     QAction *quit = menu->addAction(Kestrova::tr("Kestrova beenden"), qApp, &QApplication::quit);
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence::Quit);
+
+    // the standard File menu: another window on the same apps, and closing this one
+    QMenu *file = window->menuBar()->addMenu(Kestrova::tr("Ablage"));
+    QAction *another = file->addAction(Kestrova::tr("Neues Fenster"), this, &KestrovaApp::showNewMainWindow);
+    another->setShortcut(QKeySequence::New);
+    QAction *close = file->addAction(Kestrova::tr("Schließen"), window, &QWidget::close);
+    close->setShortcut(QKeySequence::Close);
+    return window;
+}
+
+QMainWindow *KestrovaApp::showNewMainWindow()
+{
+    QMainWindow *window = newMainWindow();
+    window->show();
+    window->activateWindow();
     return window;
 }
 
@@ -130,4 +146,15 @@ void KestrovaApp::showAbout(QWidget *parent)
 void KestrovaApp::setProjectViewFactory(RootView::ProjectViewFactory factory)
 {
     m_projectViewFactory = std::move(factory);
+}
+
+QList<QMainWindow *> KestrovaApp::mainWindows() const
+{
+    QList<QMainWindow *> windows;
+    for (const QPointer<QMainWindow> &window : m_windows) {
+        if (window) {
+            windows << window;
+        }
+    }
+    return windows;
 }

@@ -30,6 +30,10 @@ public:
 
     // A new main window (deleted when closed): the root view, its toolbar and the menu.
     QMainWindow *newMainWindow();
+    // Opens another main window on the same models, with its own selection and start-up checks.
+    QMainWindow *showNewMainWindow();
+    // The main windows still open, oldest first.
+    QList<QMainWindow *> mainWindows() const;
     // The settings window with the language switch, made on first use.
     QWidget *settingsWindow();
     void showSettings();

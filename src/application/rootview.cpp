@@ -3,12 +3,12 @@
 #include "agent/claudeagent.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
-#include "widgets/style.h"
 #include "projects/projectstore.h"
 #include "setup/setupmodel.h"
 #include "setup/setupview.h"
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
+#include "widgets/style.h"
 
 #include <QAction>
 #include <QDialog>
@@ -236,6 +236,9 @@ void RootView::buildToolBar()
     m_terminalAction->setCheckable(true);
     connect(m_terminalAction, &QAction::triggered, this, [this] {
         if (m_terminal) {
+            if (!m_terminal->visible()) {
+                m_terminal->setShownIn(window()); // shown from here, so it shows here
+            }
             m_terminal->setVisible(!m_terminal->visible());
         }
     });
@@ -415,7 +418,7 @@ void RootView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_started) {
         m_started = true;
-        QCoro::connect(startup(), this, [] {});
+        QCoro::connect(startup(), this, [this] { Q_EMIT startupFinished(); });
     }
 }
 

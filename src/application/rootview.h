@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/symbols.h"
 #include "projects/project.h"
 #include "setup/setupcheck.h"
+#include "widgets/symbols.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -103,6 +103,8 @@ Q_SIGNALS:
     void selectionChanged();
     // The window title the detail screen asks for.
     void titleChanged(const QString &title);
+    // The start-up checks that showing the window began have ended.
+    void startupFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -114,13 +114,14 @@ void SetupModel::setRunning(bool running)
 
 QCoro::Task<> SetupModel::refresh()
 {
+    ++m_refreshes;
     setRunning(true);
     m_checks = initialChecks();
     Q_EMIT checksChanged();
     co_await checkToolchain();
     co_await checkClaude();
     co_await checkCodex();
-    setRunning(false);
+    setRunning(--m_refreshes > 0);
 }
 
 QCoro::Task<> SetupModel::checkToolchain()

@@ -63,4 +63,5 @@ private:
 
     QList<SetupCheck> m_checks;
     bool m_running = false;
+    int m_refreshes = 0; // each main window starts its own; running lasts until the last ends
 };

@@ -1,13 +1,13 @@
 #include "setup/setupview.h"
 
 #include "application/languagepicker.h"
-#include "widgets/card.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
-#include "widgets/spinner.h"
-#include "widgets/style.h"
 #include "setup/setupmodel.h"
 #include "setup/terminalcontroller.h"
+#include "widgets/card.h"
+#include "widgets/spinner.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -296,6 +296,7 @@ void SetupView::perform(const SetupCheck::Fix &fix)
         Desktop::openUrl(open->url);
     } else if (const auto *terminal = std::get_if<SetupCheck::Terminal>(&fix)) {
         if (m_terminal) {
+            m_terminal->setShownIn(window()); // the command shows where the person asked for it
             m_terminal->run(terminal->command, terminal->run);
         }
     }

@@ -1,7 +1,7 @@
 #include "setup/terminalcontroller.h"
 
-#include "widgets/terminalemulatorview.h"
 #include "platform/tools.h"
+#include "widgets/terminalemulatorview.h"
 
 #include <QFontDatabase>
 
@@ -46,6 +46,25 @@ void TerminalController::setVisible(bool visible)
     }
     m_visible = visible;
     Q_EMIT visibleChanged(m_visible);
+}
+
+void TerminalController::setShownIn(QWidget *window)
+{
+    if (m_shownIn == window) {
+        return;
+    }
+    m_shownIn = window;
+    Q_EMIT shownInChanged(m_shownIn);
+}
+
+void TerminalController::handOver(const QWidget *window)
+{
+    if (m_shownIn && m_shownIn != window) {
+        return;
+    }
+    // told also when the guard has already let go of the closing window
+    m_shownIn = nullptr;
+    Q_EMIT shownInChanged(nullptr);
 }
 
 void TerminalController::startShell()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
 class TerminalEmulatorView;
 
 // The one embedded terminal of the application: owns the terminal view, starts the person's
@@ -31,6 +32,13 @@ public:
     TerminalEmulatorView *view() const;
     bool started() const { return m_started; }
 
+    // The window whose pane holds the view: the one that showed the terminal last. The panes of
+    // other windows say where it is; none when that window has closed.
+    QWidget *shownIn() const { return m_shownIn; }
+    void setShownIn(QWidget *window);
+    // A closing window gives the view up, so the pane of another window takes it.
+    void handOver(const QWidget *window);
+
     // Shows the pane, starts the shell if needed, changes to `folder` when given, and types
     // `command`, pressing Return only when `run` is true.
     void run(const QString &command, bool run, const std::optional<QString> &folder = std::nullopt);
@@ -43,9 +51,11 @@ public:
 
 Q_SIGNALS:
     void visibleChanged(bool visible);
+    void shownInChanged(QWidget *window);
 
 private:
     bool m_visible = false;
     QPointer<TerminalEmulatorView> m_view;
     bool m_started = false;
+    QPointer<QWidget> m_shownIn;
 };

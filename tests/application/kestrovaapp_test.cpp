@@ -6,16 +6,42 @@
 #include "application/languagepicker.h"
 #include "application/rootview.h"
 #include "application/updater.h"
+#include "projects/projectstore.h"
 
+#include <QDialog>
 #include <QLayout>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QToolBar>
 
 namespace {
 
 class KestrovaAppTest : public KestrovaTest
 {
+protected:
+    // A menu's item texts, a separator as "—".
+    static QStringList items(const QMenu *menu)
+    {
+        QStringList texts;
+        for (const QAction *action : menu->actions()) {
+            texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        }
+        return texts;
+    }
+
+    static RootView *rootView(QMainWindow *window) { return qobject_cast<RootView *>(window->centralWidget()); }
+
+    static QStringList sidebarTexts(const RootView *root)
+    {
+        QStringList texts;
+        for (int row = 0; row < root->sidebar()->count(); ++row) {
+            texts << root->sidebar()->item(row)->text();
+        }
+        return texts;
+    }
 };
 
 TEST_F(KestrovaAppTest, mainWindowHoldsTheRootViewToolbarAndApplicationMenu)
@@ -32,20 +58,76 @@ TEST_F(KestrovaAppTest, mainWindowHoldsTheRootViewToolbarAndApplicationMenu)
     EXPECT_TRUE(root->toolBar()->actions().contains(root->terminalAction()));
 
     const QList<QAction *> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    QStringList items;
-    for (const QAction *action : menus.first()->menu()->actions()) {
-        items << (action->isSeparator() ? QStringLiteral("—") : action->text());
-    }
-    EXPECT_EQ(items,
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Kestrova"));
+    EXPECT_EQ(items(menus[0]->menu()),
               (QStringList{"Über Kestrova", "Nach Updates suchen …", "—", "Einstellungen …", "—", "Kestrova beenden"}));
     EXPECT_TRUE(qobject_cast<CheckForUpdatesButton *>(menus.first()->menu()->actions()[1]));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Ablage"));
+    EXPECT_EQ(items(menus[1]->menu()), (QStringList{"Neues Fenster", "Schließen"}));
+    EXPECT_EQ(menus[1]->menu()->actions()[0]->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_EQ(menus[1]->menu()->actions()[1]->shortcut(), QKeySequence(QKeySequence::Close));
 
     QWidget *settings = app.settingsWindow();
     EXPECT_EQ(settings->width(), 360);
     EXPECT_EQ(settings->findChildren<LanguagePicker *>().size(), 1);
     EXPECT_EQ(settings->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
     EXPECT_EQ(app.settingsWindow(), settings) << "one settings window";
+}
+
+TEST_F(KestrovaAppTest, newWindowOpensAnotherWindowOnTheSameAppsWithItsOwnSelectionAndStartup)
+{
+    KestrovaApp app;
+    app.setProjectViewFactory([](const ProjectPtr &project, QWidget *parent) { // no chat, no phone watch
+        auto *screen = new QWidget(parent);
+        screen->setWindowTitle(project->info().name);
+        return screen;
+    });
+    QMainWindow *first = app.newMainWindow();
+    QSignalSpy firstStarted(rootView(first), &RootView::startupFinished);
+    first->show(); // as at launch
+
+    QAction *newWindow = first->menuBar()->actions()[1]->menu()->actions()[0];
+    ASSERT_EQ(newWindow->text(), QStringLiteral("Neues Fenster"));
+    newWindow->trigger();
+    ASSERT_EQ(app.mainWindows().size(), 2);
+    QMainWindow *second = app.mainWindows()[1];
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->isVisible());
+    RootView *one = rootView(first);
+    RootView *two = rootView(second);
+    ASSERT_TRUE(one && two);
+    QSignalSpy secondStarted(two, &RootView::startupFinished);
+
+    // each window runs its own start-up checks
+    ASSERT_TRUE(waitUntil([&] { return firstStarted.size() == 1 && secondStarted.size() == 1; }));
+    EXPECT_EQ(calls(QStringLiteral("xcode-select")).size(), 2);
+
+    // an app made in one window shows in the other, whose selection stays its own
+    one->setNewName(QStringLiteral("Gießplan"));
+    one->createProject();
+    const ProjectPtr created = app.store()->projects().first();
+    EXPECT_EQ(one->selection(), std::optional<RootView::Sel>(RootView::ProjectRow{created->id()}));
+    EXPECT_EQ(sidebarTexts(two), (QStringList{"Einrichten", "Meine Apps", "Gießplan"}));
+    EXPECT_EQ(two->selection(), std::optional<RootView::Sel>(RootView::SetupRow{}));
+    two->sidebar()->clearSelection(); // as a click into the empty list does
+    EXPECT_EQ(two->selection(), std::nullopt);
+    EXPECT_EQ(one->selection(), std::optional<RootView::Sel>(RootView::ProjectRow{created->id()}));
+    EXPECT_EQ(one->detailContent()->windowTitle(), QStringLiteral("Gießplan"));
+
+    // closing one window leaves the other working
+    QPointer<QMainWindow> closed = first;
+    QAction *close = first->menuBar()->actions()[1]->menu()->actions()[1];
+    close->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(app.mainWindows(), QList<QMainWindow *>{second});
+    EXPECT_TRUE(second->isVisible());
+    app.store()->create(QStringLiteral("Packliste"));
+    EXPECT_EQ(sidebarTexts(two), (QStringList{"Einrichten", "Meine Apps", "Packliste", "Gießplan"}));
+    two->newAppButton()->click();
+    EXPECT_TRUE(two->newAppDialog()->isVisible());
+    two->newAppDialog()->reject();
 }
 
 } // namespace

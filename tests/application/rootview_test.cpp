@@ -19,8 +19,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -286,6 +288,68 @@ TEST_F(RootViewTest, terminalButtonShowsAndHidesThePaneWithoutRestartingTheShell
     EXPECT_NE(root->terminalPane(), nullptr);
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(recording->starts.size(), 1);
+}
+
+TEST_F(RootViewTest, theTerminalShowsInTheWindowThatShowedItLastAndTheOthersSayWhereItIs)
+{
+    RootView other(store.get(), setup.get(), terminal.get()); // a second window on the same models
+    const auto noteShown = [](const RootView &view) { return !view.terminalPane()->elsewhereNote()->isHidden(); };
+
+    other.terminalAction()->trigger();
+    ASSERT_TRUE(root->terminalPane() && other.terminalPane()) << "every window shows its pane";
+    EXPECT_EQ(recording->parentWidget(), other.terminalPane());
+    EXPECT_FALSE(noteShown(other));
+    EXPECT_TRUE(noteShown(*root));
+    EXPECT_EQ(root->terminalPane()->elsewhereNote()->findChild<QLabel *>()->text(),
+              QStringLiteral("Das Terminal ist in einem anderen Fenster geöffnet."));
+    QPushButton *bringHere = root->terminalPane()->takeOverButton();
+    EXPECT_EQ(bringHere->text(), QStringLiteral("Hierher holen"));
+
+    bringHere->click();
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_EQ(root->focusWidget(), recording) << "brought here to type into";
+    EXPECT_FALSE(noteShown(*root));
+    EXPECT_TRUE(noteShown(other));
+
+    // hidden everywhere, then shown from the second window again: it shows there
+    other.terminalAction()->trigger();
+    EXPECT_FALSE(terminal->visible());
+    EXPECT_TRUE(!root->terminalPane() && !other.terminalPane());
+    other.terminalAction()->trigger();
+    EXPECT_EQ(recording->parentWidget(), other.terminalPane());
+    EXPECT_TRUE(noteShown(*root));
+
+    // a repair pressed in the first window types where the person pressed it
+    auto *setupScreen = qobject_cast<SetupView *>(root->detailContent());
+    ASSERT_NE(setupScreen, nullptr);
+    setupScreen->perform(SetupCheck::Terminal{QStringLiteral("claude auth login"), false});
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_TRUE(noteShown(other));
+    EXPECT_EQ(recording->sent, QStringList{"claude auth login"});
+    EXPECT_EQ(recording->starts.size(), 1) << "one shell for every window";
+}
+
+TEST_F(RootViewTest, closingTheWindowThatHoldsTheTerminalHandsItToAnOpenOne)
+{
+    auto *window = new QMainWindow; // a second main window, as the application makes it
+    auto *closing = new RootView(store.get(), setup.get(), terminal.get(), window);
+    window->setCentralWidget(closing);
+    closing->terminalAction()->trigger();
+    ASSERT_EQ(recording->parentWidget(), closing->terminalPane());
+    ASSERT_FALSE(root->terminalPane()->elsewhereNote()->isHidden());
+
+    delete window; // it closes
+    ASSERT_NE(root->terminalPane(), nullptr);
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+    EXPECT_TRUE(root->terminalPane()->elsewhereNote()->isHidden());
+    EXPECT_TRUE(terminal->visible());
+    EXPECT_EQ(recording->starts.size(), 1);
+
+    root->terminalAction()->trigger(); // the open window goes on working
+    EXPECT_EQ(root->terminalPane(), nullptr);
+    EXPECT_EQ(recording->parentWidget(), nullptr);
+    root->terminalAction()->trigger();
+    EXPECT_EQ(recording->parentWidget(), root->terminalPane());
 }
 
 TEST_F(RootViewTest, startupProbesTheQuotaOnceOnlyWhenEveryCheckIsReady)

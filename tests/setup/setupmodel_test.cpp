@@ -336,4 +336,27 @@ TEST_F(SetupModelTest, refreshStartsFromCheckingAndPublishesRowsOneByOne)
     EXPECT_EQ(running[1][0].toBool(), false);
 }
 
+TEST_F(SetupModelTest, runningLastsUntilTheLastOfTwoOverlappingRefreshesEnds)
+{
+    // two windows start their checks at once: one answer comes at once, the other waits for a file
+    const QString release = toolsDir() + QStringLiteral("/release");
+    addRule(xcodeSelect(QStringLiteral("nothing selected\n"), 2).once());
+    addRule(xcodeSelect(QStringLiteral("nothing selected\n"), 2)
+                .script(QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done").arg(release)));
+    removeTool(QStringLiteral("claude"));
+    SetupModel model;
+    QObject context;
+    int ended = 0;
+    QCoro::connect(model.refresh(), &context, [&] { ++ended; });
+    QCoro::connect(model.refresh(), &context, [&] { ++ended; });
+    ASSERT_TRUE(model.running());
+
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }));
+    EXPECT_TRUE(model.running()) << "the other refresh still runs";
+    writeFile(release, "go");
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
+    EXPECT_FALSE(model.running());
+    EXPECT_EQ(model.checks()[0].state, State::problem);
+}
+
 } // namespace
