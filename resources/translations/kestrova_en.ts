@@ -805,5 +805,9 @@
         <source>Auf „%1“ testen</source>
         <translation>Test on “%1”</translation>
     </message>
+    <message>
+        <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
+        <translation>Your Claude usage for this week is used up. You can continue here from %1.</translation>
+    </message>
 </context>
 </TS>

@@ -805,5 +805,9 @@
         <source>Auf „%1“ testen</source>
         <translation>Tester sur «&#xa0;%1&#xa0;»</translation>
     </message>
+    <message>
+        <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
+        <translation>Ton quota Claude de cette semaine est épuisé. Tu pourras continuer ici à partir de %1.</translation>
+    </message>
 </context>
 </TS>
