@@ -26,6 +26,8 @@ public:
     // A handle that is cancelled already: it starts nothing.
     static Cancel cancelled();
 
+    // Whether this handle can end children at all (false for a default handle).
+    bool canCancel() const { return m_state != nullptr; }
     void cancel() const;
     bool isCancelled() const;
     // Cancelled, no child of it runs any more, and the same holds for the handle it follows.

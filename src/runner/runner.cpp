@@ -77,10 +77,13 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         return startError(path, error);
     }
 
+    // a group of its own, so a cancel also reaches what the child starts
+    const bool ownGroup = cancel.canCancel();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // a group of its own, so a cancel also reaches what the child starts
-        ::setpgid(0, 0);
+        if (ownGroup) {
+            ::setpgid(0, 0);
+        }
         ::dup2(devNull, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
@@ -99,8 +102,10 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         ::close(report[0]);
         return startError(path, forkError);
     }
-    // set here too, so the group exists before a cancel can signal it
-    ::setpgid(pid, pid);
+    if (ownGroup) {
+        // set here too, so the group exists before a cancel can signal it
+        ::setpgid(pid, pid);
+    }
     cancel.attach(*ticket, [pid](bool kill) { ::kill(-pid, kill ? SIGKILL : SIGTERM); });
 
     const std::optional<int> execError = ForkExec::awaitExec(report[0]);

@@ -650,6 +650,21 @@ TEST_F(WorkspaceTest, stopDuringABuildEndsItAndTheNextRequestWaitsForIt)
     EXPECT_EQ(texts(steps), (QStringList{QStringLiteral("Denke nach …"), QString()}));
 }
 
+TEST_F(WorkspaceTest, aStoppedSilentRequestAnswersFalseAndPostsNothing)
+{
+    addRule(AgentScript().init().rule().keepAlive(60000).once());
+    const ProjectPtr project = makeProject(s_oldSession);
+    const WorkspacePtr workspace = Workspace::open(project);
+
+    QCoro::Task<bool> silent = workspace->askSilently(QStringLiteral("Write the store texts."));
+    ASSERT_TRUE(waitUntil([&] { return agentRuns().size() == 1; }));
+    workspace->stop();
+    EXPECT_FALSE(QCoro::waitFor(std::move(silent)));
+    ASSERT_TRUE(waitUntil([&] { return settled(*workspace); }));
+    EXPECT_TRUE(project->messages().isEmpty());
+    EXPECT_EQ(calls(QStringLiteral("claude")).size(), 1) << "no quota probe after a stopped request";
+}
+
 // Every file below a folder with its content, by relative path.
 QMap<QString, QByteArray> filesBelow(const QString &folder)
 {
