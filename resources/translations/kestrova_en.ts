@@ -829,5 +829,9 @@
         <source>Hierher holen</source>
         <translation>Bring Here</translation>
     </message>
+    <message>
+        <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
+        <translation>Your Claude usage for this week is used up. You can continue here from %1.</translation>
+    </message>
 </context>
 </TS>

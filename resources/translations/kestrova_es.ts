@@ -829,5 +829,9 @@
         <source>Hierher holen</source>
         <translation>Traer aquí</translation>
     </message>
+    <message>
+        <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
+        <translation>Tu cuota de Claude de esta semana está agotada. Podrás seguir aquí a partir de %1.</translation>
+    </message>
 </context>
 </TS>

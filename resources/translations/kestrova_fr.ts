@@ -829,5 +829,9 @@
         <source>Hierher holen</source>
         <translation>Amener ici</translation>
     </message>
+    <message>
+        <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
+        <translation>Ton quota Claude de cette semaine est épuisé. Tu pourras continuer ici à partir de %1.</translation>
+    </message>
 </context>
 </TS>

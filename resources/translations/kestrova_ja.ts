@@ -829,5 +829,9 @@
         <source>Hierher holen</source>
         <translation>ここに表示</translation>
     </message>
+    <message>
+        <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
+        <translation>今週のClaudeの利用上限に達しました。%1から再開できます。</translation>
+    </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -228,7 +229,7 @@ bool ClaudeAgent::stop()
 }
 
 QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QString> sessionID, QString model,
-                               EventHandler onEvent)
+                               EventHandler onEvent, Runner::Cancel cancel)
 {
     // the run goes on to its end even when its agent is given up meanwhile
     const QPointer<ClaudeAgent> self(this);
@@ -245,7 +246,16 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
         co_return;
     }
 
+    // waits until the children of a stopped operation before it have ended
+    const auto admit = [cancel] { return cancel.enter(); };
+    const std::optional<quint64> ticket = co_await Runner::onPool(admit);
+    if (!ticket) {
+        deliver(AgentEvent::Finished{Kestrova::tr("Claude Code wurde beendet (Code %1).").arg(SIGTERM), true});
+        co_return;
+    }
+
     const std::shared_ptr<QProcess> process(new QProcess, DeleteLater());
+    const auto leave = qScopeGuard([cancel, ticket] { cancel.leave(*ticket); });
     process->setProgram(*claude);
     process->setArguments(runArguments(model, sessionID));
     process->setWorkingDirectory(folder);
@@ -275,6 +285,10 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
         co_return;
     }
 
+    cancel.attach(*ticket, [child](bool kill) {
+        QMetaObject::invokeMethod(
+            child, [child, kill] { kill ? child->kill() : child->terminate(); }, Qt::QueuedConnection);
+    });
     process->write(prompt.toUtf8());
     process->closeWriteChannel();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/agentevent.h"
+#include "runner/cancel.h"
 
 #include <QJsonObject>
 #include <QLatin1String>
@@ -55,8 +56,9 @@ public:
     // given (a new session otherwise; its identifier arrives as an AgentEvent::Session) with
     // model `model`. Completes once the run's last event, always one AgentEvent::Finished, has
     // been handled; never fails. One run at a time: the caller keeps a second from starting.
+    // `cancel` ends the child like the runner's commands; a cancelled handle starts none.
     QCoro::Task<> run(QString prompt, QString folder, std::optional<QString> sessionID, QString model,
-                      EventHandler onEvent);
+                      EventHandler onEvent, Runner::Cancel cancel = {});
 
     // The child of the current run (none again once it has exited and been waited for; after a
     // failed launch, the process object that never started).

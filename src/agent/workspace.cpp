@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
@@ -28,17 +27,25 @@ const QString s_fixPrompt = QStringLiteral("The build failed. Fix these errors:\
 // what the agent says when it is asked to resume a session it no longer has
 const QString s_lostSession = QStringLiteral("No conversation found with session ID");
 
-// The workspaces that still exist, by their project's folder.
-QHash<QString, std::weak_ptr<Workspace>> &registry()
+// The workspaces that still exist, by their project: a project trashed and made anew under the
+// same folder name is another project with a workspace of its own.
+QHash<const Project *, std::weak_ptr<Workspace>> &registry()
 {
     // never destroyed: a workspace may be released during the application's shutdown
-    static auto *const s_registry = new QHash<QString, std::weak_ptr<Workspace>>;
+    static auto *const s_registry = new QHash<const Project *, std::weak_ptr<Workspace>>;
     return *s_registry;
 }
 
-QString folderKey(const QString &dir)
+// The first wish of an app: no session to resume and no answer of the agent in the chat yet.
+bool isFirstWish(const Project &project)
 {
-    return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    if (project.info().sessionID) {
+        return false;
+    }
+    const QList<ChatMessage> &messages = project.messages();
+    // from the end: an app that exists has an answer among its latest entries
+    return std::none_of(messages.crbegin(), messages.crend(),
+                        [](const ChatMessage &m) { return m.role == ChatMessage::Role::assistant; });
 }
 
 // "PASST" as a word of its own in the upper-cased reply, so "angepasst" does not count.
@@ -85,11 +92,13 @@ Workspace::Workspace(ProjectPtr project)
     : m_project(std::move(project))
     , m_agent(std::make_unique<ClaudeAgent>())
 {
+    // a project sent to the Trash ends what runs on it
+    connect(m_project.get(), &Project::detached, this, &Workspace::stop);
 }
 
 Workspace::~Workspace()
 {
-    const QString key = folderKey(m_project->dir());
+    const Project *const key = m_project.get();
     if (registry().value(key).expired()) {
         registry().remove(key);
     }
@@ -97,7 +106,7 @@ Workspace::~Workspace()
 
 std::shared_ptr<Workspace> Workspace::open(const ProjectPtr &project)
 {
-    const QString key = folderKey(project->dir());
+    const Project *const key = project.get();
     if (std::shared_ptr<Workspace> existing = registry().value(key).lock()) {
         return existing;
     }
@@ -111,6 +120,7 @@ void Workspace::setBusy(bool busy)
 {
     if (!busy) {
         m_current = 0;
+        m_commands.cancel();
     }
     if (m_busy == busy) {
         return;
@@ -149,12 +159,19 @@ bool Workspace::autoReview()
 
 std::optional<Workspace::Operation> Workspace::beginOperation()
 {
-    if (m_busy) {
+    if (m_busy || m_project->isDetached()) {
         return std::nullopt;
     }
     setBusy(true);
     m_current = ++m_lastOperation;
+    // its children start once those of a stopped operation before it have ended
+    m_commands = Runner::Cancel::after(m_commands);
     return m_current;
+}
+
+Runner::Cancel Workspace::commands(Operation operation) const
+{
+    return isCurrent(operation) ? m_commands : Runner::Cancel::cancelled();
 }
 
 bool Workspace::isCurrent(Operation operation) const
@@ -189,7 +206,7 @@ void Workspace::endOperation(Operation operation)
 
 void Workspace::stop()
 {
-    m_agent->stop();
+    // ends the agent child or the command that runs, and whatever the operation would start next
     setBusy(false);
     setStep(QString());
 }
@@ -207,6 +224,9 @@ void Workspace::taskEnded()
 
 void Workspace::post(ChatMessage::Role role, const QString &text)
 {
+    if (m_project->isDetached()) {
+        return;
+    }
     m_project->append(ChatMessage::make(role, text));
     m_project->save();
 }
@@ -214,11 +234,11 @@ void Workspace::post(ChatMessage::Role role, const QString &text)
 void Workspace::send(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || m_busy) {
+    if (trimmed.isEmpty() || m_busy || m_project->isDetached()) {
         return;
     }
+    const QString prompt = isFirstWish(*m_project) ? s_firstMessagePrefix + trimmed : trimmed;
     post(ChatMessage::Role::user, trimmed);
-    const QString prompt = m_project->info().sessionID ? trimmed : s_firstMessagePrefix + trimmed;
     start(run(prompt));
 }
 
@@ -250,10 +270,12 @@ QCoro::Task<> Workspace::run(QString prompt)
                 }
             }
         } else if (const auto *failed = std::get_if<Simulator::BuildFailed>(&outcome)) {
-            if (rounds >= maxFixRounds) {
+            if (!isCurrent(operation)) {
+                // stopped during the build: its failure is no news
+            } else if (rounds >= maxFixRounds) {
                 post(ChatMessage::Role::error, Kestrova::tr("Ich bekomme die App gerade nicht fehlerfrei gebaut. "
                                                             "Beschreib mir am besten noch einmal, was du möchtest."));
-            } else if (isCurrent(operation)) {
+            } else {
                 showStep(operation, Kestrova::tr("Behebe einen Fehler …"));
                 const std::optional<QString> fixed =
                     co_await ask(operation, s_fixPrompt + failed->errors, false, false, true);
@@ -263,7 +285,9 @@ QCoro::Task<> Workspace::run(QString prompt)
                 }
             }
         } else if (const auto *problem = std::get_if<Simulator::Problem>(&outcome)) {
-            post(ChatMessage::Role::error, problem->message);
+            if (isCurrent(operation)) {
+                post(ChatMessage::Role::error, problem->message);
+            }
         }
     }
     finish(operation);
@@ -294,9 +318,10 @@ QCoro::Task<std::optional<QString>> Workspace::ask(Operation operation, QString 
             owner->handle(event, *state);
         }
     };
-    co_await m_agent->run(prompt, appDir, m_project->info().sessionID, model(), std::move(onEvent));
+    co_await m_agent->run(prompt, appDir, m_project->info().sessionID, model(), std::move(onEvent),
+                          commands(operation));
 
-    if (!state->ok) {
+    if (!state->ok || !isCurrent(operation)) {
         co_return std::nullopt;
     }
     if (!userTurn && report) {
@@ -327,7 +352,10 @@ void Workspace::handle(const AgentEvent &event, AskState &state)
             }
         }
     } else if (const auto *finished = std::get_if<AgentEvent::Finished>(&event)) {
-        if (finished->isError) {
+        if (!isCurrent(state.operation)) {
+            // the person stopped it (or trashed the project): no answer, and no failure to report
+            state.ok = false;
+        } else if (finished->isError) {
             state.ok = false;
             // a session the agent has lost would make every later turn fail the same way
             if (finished->text.contains(s_lostSession, Qt::CaseInsensitive)) {
@@ -352,8 +380,9 @@ QCoro::Task<Workspace::Built> Workspace::buildAndRun(Operation operation)
     const ProjectInfo info = m_project->info();
     const QString appDir = m_project->appDir();
     const QString shotDir = QDir(m_project->dir()).filePath(QStringLiteral("screens"));
-    const Built outcome = co_await Simulator::buildAndRun(info, appDir, shotDir, true, stepSink(operation));
-    if (std::holds_alternative<Simulator::Screenshot>(outcome)) {
+    const Built outcome =
+        co_await Simulator::buildAndRun(info, appDir, shotDir, true, stepSink(operation), commands(operation));
+    if (std::holds_alternative<Simulator::Screenshot>(outcome) && isCurrent(operation)) {
         post(ChatMessage::Role::status, Kestrova::tr("Neue Version ist fertig."));
     }
     co_return outcome;
@@ -361,6 +390,10 @@ QCoro::Task<Workspace::Built> Workspace::buildAndRun(Operation operation)
 
 void Workspace::finish(Operation operation)
 {
+    // a stopped turn runs nothing more, the quota probe included
+    if (!isCurrent(operation)) {
+        return;
+    }
     endOperation(operation);
     start(afterTurn());
 }
@@ -374,6 +407,9 @@ QCoro::Task<> Workspace::afterTurn()
 
 void Workspace::finishSilently(Operation operation)
 {
+    if (!isCurrent(operation)) {
+        return;
+    }
     endOperation(operation);
     start(ClaudeAgent::refreshQuota());
 }
@@ -409,8 +445,16 @@ QString Workspace::friendlyAgentError(const QString &text)
                        (lower.contains(QLatin1String("hit your")) && lower.contains(QLatin1String("limit")));
     if (limit) {
         const std::optional<Quota> quota = QuotaModel::shared().quota();
-        if (quota && quota->fiveHour && quota->fiveHour->resetsAt.isValid() &&
-            quota->fiveHour->resetsAt > QDateTime::currentDateTimeUtc()) {
+        const auto ahead = [](const std::optional<Quota::Window> &window) {
+            return window && window->resetsAt.isValid() && window->resetsAt > QDateTime::currentDateTimeUtc();
+        };
+        // the reset time of the window that ran out: the week's when it is used up or the text says so
+        const bool weekly = lower.contains(QLatin1String("weekly")) || (quota && quota->week && quota->week->used >= 1);
+        if (weekly && quota && ahead(quota->week)) {
+            return Kestrova::tr("Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.")
+                .arg(Quota::resetText(quota->week->resetsAt));
+        }
+        if (!weekly && quota && ahead(quota->fiveHour)) {
             return Kestrova::tr("Deine Claude-Sitzung ist gerade aufgebraucht. Ab %1 geht es hier weiter.")
                 .arg(Quota::resetText(quota->fiveHour->resetsAt));
         }
@@ -466,16 +510,20 @@ QCoro::Task<> Workspace::runInSimulatorTask()
     const ProjectInfo info = m_project->info();
     const QString appDir = m_project->appDir();
     const QString shotDir = QDir(m_project->dir()).filePath(QStringLiteral("screens"));
-    const Built outcome = co_await Simulator::buildAndRun(info, appDir, shotDir, false, stepSink(operation));
+    const Runner::Cancel cancel = commands(operation);
+    const Built outcome = co_await Simulator::buildAndRun(info, appDir, shotDir, false, stepSink(operation), cancel);
+    if (!isCurrent(operation)) {
+        co_return; // stopped: nothing of it is shown
+    }
     if (std::holds_alternative<Simulator::BuildFailed>(outcome)) {
         post(ChatMessage::Role::error, Kestrova::tr("Die App lässt sich gerade nicht bauen. Schreib mir kurz, was du "
                                                     "zuletzt geändert haben wolltest, dann repariere ich es."));
     } else if (const auto *problem = std::get_if<Simulator::Problem>(&outcome)) {
         post(ChatMessage::Role::error, problem->message);
-    } else if (isCurrent(operation) && Tools::behavesAsMac()) {
+    } else if (Tools::behavesAsMac()) {
         // brings the Simulator to the front; on Linux without the stand-ins no such program runs
         const QStringList arguments{QStringLiteral("-a"), QStringLiteral("Simulator")};
-        Runner::runSync(Tools::open(), arguments);
+        Runner::runSync(Tools::open(), arguments, std::nullopt, std::nullopt, cancel);
     }
     endOperation(operation);
 }
@@ -496,8 +544,11 @@ QCoro::Task<> Workspace::installOnPhoneTask(Phone::Info phone)
         co_return;
     }
     const Operation operation = *begun;
-    const std::optional<QString> failure =
-        co_await Phone::install(m_project->info(), m_project->appDir(), phone, stepSink(operation));
+    const std::optional<QString> failure = co_await Phone::install(m_project->info(), m_project->appDir(), phone,
+                                                                   stepSink(operation), commands(operation));
+    if (!isCurrent(operation)) {
+        co_return; // stopped: nothing of it is shown
+    }
     if (failure) {
         post(ChatMessage::Role::error, *failure);
     } else {

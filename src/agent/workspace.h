@@ -5,6 +5,7 @@
 #include "phone/phone.h"
 #include "projects/chatmessage.h"
 #include "projects/project.h"
+#include "runner/cancel.h"
 #include "simulator/simulator.h"
 
 #include <QObject>
@@ -43,10 +44,11 @@ public:
     // How many fix rounds one turn may spend on failed builds.
     static constexpr int maxFixRounds = 2;
 
-    // The workspace of `project`: the one that still exists for the project's folder (held by a
+    // The workspace of `project`: the one that still exists for this same project (held by a
     // screen or by an operation that is still running), otherwise a new one. The main window
     // calls this when the person chooses a project, so a turn still running in the background
-    // is shown again instead of a second workspace working on the same folder.
+    // is shown again instead of a second workspace working on the same project. A project made
+    // anew in the folder of a trashed one gets a workspace of its own.
     static std::shared_ptr<Workspace> open(const ProjectPtr &project);
     ~Workspace() override;
 
@@ -82,8 +84,10 @@ public:
     // askSilently() of this workspace as a plain function; it holds the workspace.
     AskSilently silentAsker();
 
-    // The stop buttons: ends the agent child when one runs and makes the workspace idle at once.
-    // The operation that was running finishes the step it is in and starts nothing after it.
+    // The stop buttons: ends the running operation with its agent child or command and makes the
+    // workspace idle at once. The stopped operation starts nothing more and posts nothing (no
+    // error for the ended agent either); the next operation's first command waits until its
+    // children have ended. Also called when the project goes to the Trash.
     void stop();
 
     // "Im Simulator ausprobieren": builds and starts the app in the Simulator, unless busy.
@@ -97,12 +101,14 @@ public:
     // workspace alive.
     std::unique_ptr<PhoneWatch> watchPhone();
 
-    // The protocol every long operation follows. beginOperation() gives none while busy,
-    // otherwise sets busy and makes the new operation current; showStep() and stepSink() show
-    // its progress while it is current; endOperation() makes a current operation idle again and
-    // leaves busy and step alone once a stop or another operation has taken over.
+    // The protocol every long operation follows. beginOperation() gives none while busy (or once
+    // the project is detached), otherwise sets busy and makes the new operation current;
+    // commands() is the handle its children run under, cancelled by a stop; showStep() and
+    // stepSink() show its progress while it is current; endOperation() makes a current operation
+    // idle again and leaves busy and step alone once a stop or another operation has taken over.
     std::optional<Operation> beginOperation();
     bool isCurrent(Operation operation) const;
+    Runner::Cancel commands(Operation operation) const;
     void showStep(Operation operation, const QString &step);
     // Progress texts for the simulator and iPhone operations; holds the workspace weakly.
     StepSink stepSink(Operation operation);
@@ -151,6 +157,8 @@ private:
 
     Operation m_current = 0;
     Operation m_lastOperation = 0;
+    // the children of the current operation, or of the last one
+    Runner::Cancel m_commands;
     int m_runningTasks = 0;
 };
 

@@ -65,13 +65,14 @@ QString imageFilter()
     return Kestrova::tr("Bilder (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-// A capture or an upload: build and device commands that report their stages and end with a
-// problem or none.
-using DeviceWork = std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<Project>, StepSink)>;
+// A capture or an upload: build and device commands that report their stages, can be stopped,
+// and end with a problem or none.
+using DeviceWork =
+    std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<Project>, StepSink, Runner::Cancel)>;
 
 // Runs the work as one operation of the workspace, unless another one holds it (also one that
 // started while an agent request was answered); its problem goes to the sheet when it is still
-// open. True when the work ran and reported no problem.
+// open. True when the work ran to its end, was not stopped and reported no problem.
 QCoro::Task<bool> runDeviceWork(QPointer<AppStoreView> view, WorkspacePtr workspace, ProjectPtr project,
                                 DeviceWork work)
 {
@@ -81,13 +82,15 @@ QCoro::Task<bool> runDeviceWork(QPointer<AppStoreView> view, WorkspacePtr worksp
     }
     const StepSink progress = workspace->stepSink(*operation);
     // started outside the co_await: the call's own argument copies are no part of its expression
-    QCoro::Task<std::optional<QString>> running = work(project, progress);
+    QCoro::Task<std::optional<QString>> running = work(project, progress, workspace->commands(*operation));
     const std::optional<QString> problem = co_await std::move(running);
-    if (view) {
+    // a stopped operation leaves the footer as the stop left it
+    const bool stopped = !workspace->isCurrent(*operation);
+    if (view && !stopped) {
         view->setProblem(problem);
     }
     workspace->endOperation(*operation);
-    co_return !problem;
+    co_return !stopped && !problem;
 }
 
 } // namespace

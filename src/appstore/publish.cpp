@@ -29,6 +29,12 @@ void showStep(const StepSink &progress, const QString &text)
     }
 }
 
+// What a stopped upload gives; its caller has stopped and shows nothing of it.
+std::optional<QString> stopped()
+{
+    return QString();
+}
+
 void makeEmptyFolder(const QString &path)
 {
     QDir(path).removeRecursively();
@@ -99,9 +105,12 @@ QString describeUploadError(const QString &output)
         .arg(Characters::last(Simulator::buildErrors(output), 600));
 }
 
-QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, StepSink progress)
+QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, StepSink progress, Runner::Cancel cancel)
 {
-    const std::optional<QString> found = co_await Phone::developmentTeam();
+    const std::optional<QString> found = co_await Phone::developmentTeam(cancel);
+    if (cancel.isCancelled()) {
+        co_return stopped();
+    }
     if (!found) {
         co_return Kestrova::tr("Damit deine App aufs iPhone darf, muss Xcode sie mit deiner Apple-ID signieren. "
                                "Öffne einmal Xcode › Einstellungen › Accounts und füge dort deine Apple-ID hinzu. Ein "
@@ -112,10 +121,19 @@ QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, St
 
     const ProjectInfo info = project->info();
     const QString app = QFileInfo(project->appDir()).absoluteFilePath();
-    const auto linkStep = [info, app] { Scaffold::ensureLinked(info, app); };
+    const auto linkStep = [info, app, cancel] {
+        if (!cancel.isCancelled()) {
+            Scaffold::ensureLinked(info, app);
+        }
+    };
     co_await Runner::onPool(linkStep);
     const QDir build(QFileInfo(folder(*project)).absoluteFilePath() + QStringLiteral("/build"));
-    const auto clear = [path = build.path()] { makeEmptyFolder(path); };
+    // a stopped upload leaves the folder to the operation after it
+    const auto clear = [path = build.path(), cancel] {
+        if (!cancel.isCancelled()) {
+            makeEmptyFolder(path);
+        }
+    };
     co_await Runner::onPool(clear);
 
     showStep(progress, Kestrova::tr("Baue die App-Store-Version …"));
@@ -139,7 +157,10 @@ QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, St
                               QStringLiteral("-quiet"),
                               QStringLiteral("archive")};
     const std::optional<QString> workingFolder = app;
-    const ShellResult archived = co_await Runner::run(Tools::xcrun(), archive, workingFolder);
+    const ShellResult archived = co_await Runner::run(Tools::xcrun(), archive, workingFolder, cancel);
+    if (cancel.isCancelled()) {
+        co_return stopped();
+    }
     if (archived.status != 0) {
         co_return describeUploadError(archived.out);
     }
@@ -158,7 +179,7 @@ QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, St
                                     QStringLiteral("-exportPath"),
                                     build.filePath(QStringLiteral("export")),
                                     QStringLiteral("-allowProvisioningUpdates")};
-    const ShellResult exported = co_await Runner::run(Tools::xcrun(), exportArchive, workingFolder);
+    const ShellResult exported = co_await Runner::run(Tools::xcrun(), exportArchive, workingFolder, cancel);
     if (exported.status != 0) {
         co_return describeUploadError(exported.out);
     }

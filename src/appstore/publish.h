@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/stepsink.h"
+#include "runner/cancel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,8 +25,10 @@ QByteArray exportOptions(const QString &teamID);
 // Archives the app into "appstore/build/<target>.xcarchive" (the folder made anew) and uploads it.
 // None when the upload went through, and then the project records the time; else a German
 // message. Progress texts go to `progress` on the calling (GUI) thread. The caller holds the
-// workspace busy while it runs.
-QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, StepSink progress);
+// workspace busy while it runs. `cancel` ends the command that runs; a stopped upload starts no
+// further command and records no upload.
+QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, StepSink progress,
+                                            Runner::Cancel cancel = {});
 
 // The German advice for the output of a failed archive or export: the first rule whose words the
 // output holds (in any letter case), else its error lines.

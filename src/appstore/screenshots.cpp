@@ -41,10 +41,16 @@ void showStep(const StepSink &progress, const QString &text)
 }
 
 // "xcrun simctl …" with no working folder.
-QCoro::Task<ShellResult> simctl(QStringList arguments)
+QCoro::Task<ShellResult> simctl(QStringList arguments, Runner::Cancel cancel)
 {
     arguments.prepend(QStringLiteral("simctl"));
-    co_return co_await Runner::run(Tools::xcrun(), arguments);
+    co_return co_await Runner::run(Tools::xcrun(), arguments, std::nullopt, cancel);
+}
+
+// What a stopped capture gives; its caller has stopped and shows nothing of it.
+std::optional<QString> stopped()
+{
+    return QString();
 }
 
 std::optional<QJsonObject> jsonObject(const QString &output)
@@ -267,31 +273,32 @@ QMap<QString, QStringList> screenshots(const Project &project)
     return result;
 }
 
-QCoro::Task<std::optional<QString>> largestSimulator()
+QCoro::Task<std::optional<QString>> largestSimulator(Runner::Cancel cancel)
 {
     const QStringList listDevices{QStringLiteral("list"), QStringLiteral("devices"), QStringLiteral("available"),
                                   QStringLiteral("-j")};
-    const ShellResult devices = co_await simctl(listDevices);
+    const ShellResult devices = co_await simctl(listDevices, cancel);
     const Listed device = listedProMax(devices.out);
     if (device.decided) {
         co_return device.value;
     }
 
     const QStringList listTypes{QStringLiteral("list"), QStringLiteral("devicetypes"), QStringLiteral("-j")};
-    const ShellResult types = co_await simctl(listTypes);
+    const ShellResult types = co_await simctl(listTypes, cancel);
     const Listed type = listedProMaxType(types.out);
     if (!type.decided || !type.value) {
         co_return std::nullopt;
     }
     const QStringList create{QStringLiteral("create"), QStringLiteral("Kestrova Pro Max"), *type.value};
-    const ShellResult created = co_await simctl(create);
+    const ShellResult created = co_await simctl(create, cancel);
     if (created.status != 0) {
         co_return std::nullopt;
     }
     co_return created.out.trimmed();
 }
 
-QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> project, StepSink progress)
+QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> project, StepSink progress,
+                                                    Runner::Cancel cancel)
 {
     const auto readPlan = [path = shotPlanPath(*project)] { return readShotPlan(path); };
     const std::optional<ShotPlan> plan = co_await Runner::onPool(readPlan);
@@ -299,7 +306,10 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
         co_return Kestrova::tr(
             "Ich finde keine Liste der Screenshot-Bildschirme. Tippe noch einmal auf „Screenshots erstellen“.");
     }
-    const std::optional<QString> simulator = co_await largestSimulator();
+    const std::optional<QString> simulator = co_await largestSimulator(cancel);
+    if (cancel.isCancelled()) {
+        co_return stopped();
+    }
     if (!simulator) {
         co_return Kestrova::tr("Kein großer iPhone-Simulator verfügbar. Schau im Bereich „Einrichten“.");
     }
@@ -308,13 +318,20 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
     const QString app = QFileInfo(project->appDir()).absoluteFilePath();
 
     showStep(progress, Kestrova::tr("Baue die App …"));
-    const auto linkStep = [info, app] { Scaffold::ensureLinked(info, app); };
+    const auto linkStep = [info, app, cancel] {
+        if (!cancel.isCancelled()) {
+            Scaffold::ensureLinked(info, app);
+        }
+    };
     co_await Runner::onPool(linkStep);
     QStringList build =
         Simulator::debugBuildArguments(info.target, app, QStringLiteral("platform=iOS Simulator,id=") + udid);
     build << QStringLiteral("CODE_SIGNING_ALLOWED=NO") << QStringLiteral("-quiet") << QStringLiteral("build");
     const std::optional<QString> buildFolder = app;
-    const ShellResult built = co_await Runner::run(Tools::xcrun(), build, buildFolder);
+    const ShellResult built = co_await Runner::run(Tools::xcrun(), build, buildFolder, cancel);
+    if (cancel.isCancelled()) {
+        co_return stopped();
+    }
     if (built.status != 0) {
         co_return Kestrova::tr(
             "Die App lässt sich gerade nicht bauen. Schreib mir im Chat, was zuletzt geändert wurde.");
@@ -322,9 +339,9 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
 
     showStep(progress, Kestrova::tr("Starte den Simulator …"));
     const QStringList boot{QStringLiteral("boot"), udid};
-    co_await simctl(boot);
+    co_await simctl(boot, cancel);
     const QStringList bootStatus{QStringLiteral("bootstatus"), udid, QStringLiteral("-b")};
-    co_await simctl(bootStatus);
+    co_await simctl(bootStatus, cancel);
     const QStringList overrideStatusBar{QStringLiteral("status_bar"), udid,
                                         QStringLiteral("override"),   QStringLiteral("--time"),
                                         QStringLiteral("9:41"),       QStringLiteral("--batteryState"),
@@ -333,24 +350,32 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
                                         QStringLiteral("4"),          QStringLiteral("--wifiBars"),
                                         QStringLiteral("3"),          QStringLiteral("--dataNetwork"),
                                         QStringLiteral("wifi")};
-    co_await simctl(overrideStatusBar);
+    co_await simctl(overrideStatusBar, cancel);
     const QStringList install{QStringLiteral("install"), udid,
                               Simulator::debugApp(info.target, app, QStringLiteral("iphonesimulator"))};
-    co_await simctl(install);
+    co_await simctl(install, cancel);
 
     const QStringList languages = shotLanguages(*plan);
     const QString shots = QDir(QFileInfo(folder(*project)).absoluteFilePath()).filePath(QStringLiteral("screenshots"));
-    const auto clear = [shots] { QDir(shots).removeRecursively(); };
+    // a stopped capture keeps the screenshots that are there
+    const auto clear = [shots, cancel] {
+        if (!cancel.isCancelled()) {
+            QDir(shots).removeRecursively();
+        }
+    };
     co_await Runner::onPool(clear);
 
     for (const QString &language : languages) {
+        if (cancel.isCancelled()) {
+            co_return stopped();
+        }
         const QDir languageFolder(QDir(shots).filePath(language));
         QDir().mkpath(languageFolder.path());
         for (const ShotPlan::Screen &screen : plan->screens) {
             const QString n = QString::number(screen.n);
             showStep(progress, Kestrova::tr("Screenshot %1 (%2) …").arg(n, language));
             const QStringList terminate{QStringLiteral("terminate"), udid, info.bundleID};
-            co_await simctl(terminate);
+            co_await simctl(terminate, cancel);
             const QStringList launch{QStringLiteral("launch"),
                                      udid,
                                      info.bundleID,
@@ -360,14 +385,17 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
                                      QLatin1Char('(') + language + QLatin1Char(')'),
                                      QStringLiteral("-AppleLocale"),
                                      language};
-            const ShellResult launched = co_await simctl(launch);
+            const ShellResult launched = co_await simctl(launch, cancel);
             if (launched.status != 0) {
                 co_return Kestrova::tr("Die App ließ sich nicht starten:\n%1").arg(Characters::last(launched.out, 400));
             }
             co_await Delays::wait(s_settleBeforeShot);
+            if (cancel.isCancelled()) {
+                co_return stopped();
+            }
             const QStringList shoot{QStringLiteral("io"), udid, QStringLiteral("screenshot"),
                                     languageFolder.filePath(n + QStringLiteral(".png"))};
-            const ShellResult shot = co_await simctl(shoot);
+            const ShellResult shot = co_await simctl(shoot, cancel);
             // a missing picture is a failure, never a finished capture
             if (shot.status != 0) {
                 co_return Kestrova::tr("Screenshot ging nicht:\n%1").arg(Characters::last(shot.out, 400));
@@ -376,7 +404,7 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
     }
 
     const QStringList clearStatusBar{QStringLiteral("status_bar"), udid, QStringLiteral("clear")};
-    co_await simctl(clearStatusBar);
+    co_await simctl(clearStatusBar, cancel);
     co_return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/stepsink.h"
 #include "appstore/appstore.h"
+#include "runner/cancel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -66,12 +67,14 @@ QMap<QString, QStringList> screenshots(const Project &project);
 
 // The UDID of a "Pro Max" iPhone simulator of the newest iOS runtime; when there is none, one is
 // created as "Kestrova Pro Max" from the last "Pro Max" device type. None when neither works.
-QCoro::Task<std::optional<QString>> largestSimulator();
+QCoro::Task<std::optional<QString>> largestSimulator(Runner::Cancel cancel = {});
 
 // Builds the app for the largest simulator and photographs every planned screen in every language
 // of the plan, overriding the status bar meanwhile. None when every screenshot was taken, else a
 // German message; screenshots already taken stay. Progress texts go to `progress` on the calling
-// (GUI) thread. The caller holds the workspace busy while it runs.
-QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> project, StepSink progress);
+// (GUI) thread. The caller holds the workspace busy while it runs. `cancel` ends the command that
+// runs and starts no other.
+QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> project, StepSink progress,
+                                                    Runner::Cancel cancel = {});
 
 } // namespace AppStore

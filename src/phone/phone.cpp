@@ -52,11 +52,12 @@ std::optional<Info> readDeviceList(const QString &path)
 }
 
 // Blocks for the two tool runs; meant for the runner's pool.
-std::optional<QString> lookUpDevelopmentTeam()
+std::optional<QString> lookUpDevelopmentTeam(const Runner::Cancel &cancel)
 {
-    const ShellResult certificate =
-        Runner::runSync(Tools::security(), {QStringLiteral("find-certificate"), QStringLiteral("-c"),
-                                            QStringLiteral("Apple Development"), QStringLiteral("-p")});
+    const ShellResult certificate = Runner::runSync(Tools::security(),
+                                                    {QStringLiteral("find-certificate"), QStringLiteral("-c"),
+                                                     QStringLiteral("Apple Development"), QStringLiteral("-p")},
+                                                    std::nullopt, std::nullopt, cancel);
     if (certificate.status != 0 || certificate.out.isEmpty()) {
         return std::nullopt;
     }
@@ -66,9 +67,10 @@ std::optional<QString> lookUpDevelopmentTeam()
         file.write(certificate.out.toUtf8());
         file.commit();
     }
-    const ShellResult subject =
-        Runner::runSync(Tools::openssl(), {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-subject"),
-                                           QStringLiteral("-in"), path});
+    const ShellResult subject = Runner::runSync(
+        Tools::openssl(),
+        {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-subject"), QStringLiteral("-in"), path},
+        std::nullopt, std::nullopt, cancel);
     removeTemporaryFile(path);
     static const QRegularExpression unit(QStringLiteral(R"(OU\s*=\s*([A-Z0-9]{10}))"));
     const QRegularExpressionMatch match = unit.match(subject.out);
@@ -140,9 +142,10 @@ QCoro::Task<std::optional<Info>> detect()
     co_return co_await Runner::onPool(read);
 }
 
-QCoro::Task<std::optional<QString>> developmentTeam()
+QCoro::Task<std::optional<QString>> developmentTeam(Runner::Cancel cancel)
 {
-    co_return co_await Runner::onPool(lookUpDevelopmentTeam);
+    const auto lookUp = [cancel] { return lookUpDevelopmentTeam(cancel); };
+    co_return co_await Runner::onPool(lookUp);
 }
 
 QString hint(const QString &output, const Info &phone)
@@ -176,28 +179,33 @@ QString hint(const QString &output, const Info &phone)
         .arg(Characters::last(Simulator::buildErrors(output), 600));
 }
 
-QCoro::Task<std::optional<QString>> install(ProjectInfo project, QString dir, Info phone, StepSink workspace)
+QCoro::Task<std::optional<QString>> install(ProjectInfo project, QString dir, Info phone, StepSink workspace,
+                                            Runner::Cancel cancel)
 {
     if (!phone.developerMode) {
         co_return Kestrova::tr("Auf %1 ist der Entwicklermodus noch aus. Schalte ihn ein unter Einstellungen › "
                                "Datenschutz & Sicherheit › Entwicklermodus. Das iPhone startet dann einmal neu.")
             .arg(phone.name);
     }
-    const std::optional<QString> team = co_await developmentTeam();
+    const std::optional<QString> team = co_await developmentTeam(cancel);
     if (!team) {
         co_return Kestrova::tr(s_signingText);
     }
     const QString xcrun = Tools::xcrun();
 
     showStep(workspace, Kestrova::tr("Baue die App für %1 …").arg(phone.name));
-    const auto linkStep = [project, dir] { Scaffold::ensureLinked(project, dir); };
+    const auto linkStep = [project, dir, cancel] {
+        if (!cancel.isCancelled()) {
+            Scaffold::ensureLinked(project, dir);
+        }
+    };
     co_await Runner::onPool(linkStep);
 
     QStringList build = Simulator::debugBuildArguments(project.target, dir, QStringLiteral("id=") + phone.udid);
     build << QStringLiteral("-allowProvisioningUpdates") << QStringLiteral("DEVELOPMENT_TEAM=") + *team
           << QStringLiteral("CODE_SIGN_STYLE=Automatic") << QStringLiteral("-quiet") << QStringLiteral("build");
     const std::optional<QString> buildFolder = dir;
-    const ShellResult built = co_await Runner::run(xcrun, build, buildFolder);
+    const ShellResult built = co_await Runner::run(xcrun, build, buildFolder, cancel);
     if (built.status != 0) {
         co_return hint(built.out, phone);
     }
@@ -211,7 +219,7 @@ QCoro::Task<std::optional<QString>> install(ProjectInfo project, QString dir, In
                                  QStringLiteral("--device"),
                                  phone.identifier,
                                  app};
-    const ShellResult installed = co_await Runner::run(xcrun, installApp);
+    const ShellResult installed = co_await Runner::run(xcrun, installApp, std::nullopt, cancel);
     if (installed.status != 0) {
         co_return hint(installed.out, phone);
     }
@@ -225,7 +233,7 @@ QCoro::Task<std::optional<QString>> install(ProjectInfo project, QString dir, In
                              phone.identifier,
                              QStringLiteral("--terminate-existing"),
                              project.bundleID};
-    const ShellResult launched = co_await Runner::run(xcrun, launch);
+    const ShellResult launched = co_await Runner::run(xcrun, launch, std::nullopt, cancel);
     if (launched.status != 0) {
         co_return hint(launched.out, phone);
     }

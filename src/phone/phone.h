@@ -2,6 +2,7 @@
 
 #include "platform/stepsink.h"
 #include "projects/projectinfo.h"
+#include "runner/cancel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,13 +33,14 @@ std::optional<Info> firstUsable(const QByteArray &json);
 
 // The ten-character signing team of the first "Apple Development" certificate in the keychain, or
 // none. The two blocking tool runs go to the runner's pool; the certificate's temporary file is
-// always removed.
-QCoro::Task<std::optional<QString>> developmentTeam();
+// always removed. `cancel` ends them.
+QCoro::Task<std::optional<QString>> developmentTeam(Runner::Cancel cancel = {});
 
 // Builds the app in `dir` for `phone` with automatic signing, installs and launches it there.
 // None on success, else a German message for the person. Progress texts go to `workspace` on the
-// calling (GUI) thread.
-QCoro::Task<std::optional<QString>> install(ProjectInfo project, QString dir, Info phone, StepSink workspace);
+// calling (GUI) thread. `cancel` ends the command that runs and starts no other.
+QCoro::Task<std::optional<QString>> install(ProjectInfo project, QString dir, Info phone, StepSink workspace,
+                                            Runner::Cancel cancel = {});
 
 // The German instruction for the output of a failed device command.
 QString hint(const QString &output, const Info &phone);

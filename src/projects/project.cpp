@@ -47,11 +47,18 @@ void Project::append(const ChatMessage &message)
 
 bool Project::saveInfo()
 {
+    if (m_detached) {
+        return false;
+    }
     return !TextFiles::writeAtomically(QDir(m_dir).filePath(QStringLiteral("project.json")), m_info.encode());
 }
 
 void Project::save()
 {
+    // a folder of the same name may belong to a new project by now
+    if (m_detached) {
+        return;
+    }
     saveInfo();
     // a chat that could not be read is set aside before it would be overwritten
     if (m_unreadableChat) {
@@ -59,6 +66,15 @@ void Project::save()
     }
     [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(QDir(m_dir).filePath(QStringLiteral("chat.json")),
                                                                      ChatMessage::encodeList(m_messages));
+}
+
+void Project::detach()
+{
+    if (m_detached) {
+        return;
+    }
+    m_detached = true;
+    Q_EMIT detached();
 }
 
 void Project::setAsideUnreadableChat()

@@ -32,10 +32,15 @@ public:
     void setMessages(const QList<ChatMessage> &messages);
     void append(const ChatMessage &message);
 
-    // Writes "project.json" and "chat.json"; failures are dropped.
+    // Writes "project.json" and "chat.json"; failures are dropped. Does nothing once detached.
     void save();
     // Writes "project.json" only; true when it reached the disk.
     bool saveInfo();
+
+    // The project's folder has gone to the Trash: nothing of it is written any more, and whoever
+    // works on it ends what runs (detached() tells them).
+    void detach();
+    bool isDetached() const { return m_detached; }
 
     // Whether the simulator build product exists (checked on every call).
     bool isBuilt() const;
@@ -43,6 +48,7 @@ public:
 Q_SIGNALS:
     void infoChanged();
     void messagesChanged();
+    void detached();
 
 private:
     void setAsideUnreadableChat();
@@ -52,6 +58,7 @@ private:
     ProjectInfo m_info;
     QList<ChatMessage> m_messages;
     bool m_unreadableChat = false;
+    bool m_detached = false;
 };
 
 using ProjectPtr = std::shared_ptr<Project>;

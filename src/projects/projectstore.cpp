@@ -90,13 +90,21 @@ void ProjectStore::remove(const ProjectPtr &project)
     if (!project) {
         return;
     }
-    QFile::moveToTrash(project->dir());
+    // ends what runs on it before its folder goes, and keeps it from writing a new project's folder
+    project->detach();
     QList<ProjectPtr> kept;
     for (const ProjectPtr &p : m_projects) {
         if (p->id() != project->id()) {
             kept.append(p);
+        } else {
+            p->detach();
         }
     }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // without the data folder the Trash cannot be made, and the folder would move into the working folder
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+#endif
+    QFile::moveToTrash(project->dir());
     setProjects(kept);
 }
 

@@ -30,7 +30,8 @@ public:
     // The Xcode target name for a display name.
     static QString targetName(const QString &name);
 
-    // Moves the project's folder to the Trash and drops it from the list (also when that fails).
+    // Detaches the project (what runs on it ends, nothing of it is written any more), moves its
+    // folder to the Trash and drops it from the list (also when that fails).
     void remove(const ProjectPtr &project);
 
 Q_SIGNALS:

@@ -1,17 +1,20 @@
 #include "runner/runner.h"
 
 #include "platform/tools.h"
+#include "runner/cancel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #ifdef Q_OS_UNIX
 #include "runner/forkexec.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -42,8 +45,13 @@ ShellResult startError(const QString &path, int error)
 }
 
 ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, const std::optional<QString> &cwd,
-                            const Environment &env)
+                            const Environment &env, const Cancel &cancel)
 {
+    const std::optional<quint64> ticket = cancel.enter();
+    if (!ticket) {
+        return startError(path, ECANCELED);
+    }
+    const auto leave = qScopeGuard([&cancel, &ticket] { cancel.leave(*ticket); });
     CStrings argv;
     argv.add(QFile::encodeName(path));
     for (const QString &argument : arguments) {
@@ -69,8 +77,13 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         return startError(path, error);
     }
 
+    // a group of its own, so a cancel also reaches what the child starts
+    const bool ownGroup = cancel.canCancel();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (ownGroup) {
+            ::setpgid(0, 0);
+        }
         ::dup2(devNull, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
@@ -89,6 +102,11 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         ::close(report[0]);
         return startError(path, forkError);
     }
+    if (ownGroup) {
+        // set here too, so the group exists before a cancel can signal it
+        ::setpgid(pid, pid);
+    }
+    cancel.attach(*ticket, [pid](bool kill) { ::kill(-pid, kill ? SIGKILL : SIGTERM); });
 
     const std::optional<int> execError = ForkExec::awaitExec(report[0]);
 
@@ -105,6 +123,11 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
     }
     ::close(out[0]);
 
+    // the child is waited for but not yet reaped, so its process id stays ours until it is let go
+    siginfo_t exited{};
+    while (::waitid(P_PID, pid, &exited, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    cancel.leave(*ticket);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -118,8 +141,13 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
 #else
 
 ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, const std::optional<QString> &cwd,
-                            const Environment &env)
+                            const Environment &env, const Cancel &cancel)
 {
+    const std::optional<quint64> ticket = cancel.enter();
+    if (!ticket) {
+        return {-1, QStringLiteral("%1: cancelled").arg(path)};
+    }
+    const auto leave = qScopeGuard([&cancel, &ticket] { cancel.leave(*ticket); });
     QProcess process;
     process.setProgram(path);
     process.setArguments(arguments);
@@ -166,9 +194,9 @@ Environment processEnvironment()
 }
 
 ShellResult runSync(const QString &path, const QStringList &arguments, const std::optional<QString> &cwd,
-                    const std::optional<Environment> &env)
+                    const std::optional<Environment> &env, const Cancel &cancel)
 {
-    return spawnAndCollect(path, arguments, cwd, env ? *env : childEnvironment());
+    return spawnAndCollect(path, arguments, cwd, env ? *env : childEnvironment(), cancel);
 }
 
 QString computeLoginPATH()
@@ -234,7 +262,8 @@ Environment childEnvironment()
 
 namespace {
 
-ShellResult resolveAndRun(const QString &tool, QStringList arguments, const std::optional<QString> &cwd)
+ShellResult resolveAndRun(const QString &tool, QStringList arguments, const std::optional<QString> &cwd,
+                          const Cancel &cancel)
 {
     QString path = tool;
     if (!tool.startsWith(QLatin1Char('/'))) {
@@ -243,14 +272,14 @@ ShellResult resolveAndRun(const QString &tool, QStringList arguments, const std:
     if (path == Tools::env()) {
         arguments.prepend(tool);
     }
-    return runSync(path, arguments, cwd);
+    return runSync(path, arguments, cwd, std::nullopt, cancel);
 }
 
 } // namespace
 
-QCoro::Task<ShellResult> run(QString tool, QStringList arguments, std::optional<QString> cwd)
+QCoro::Task<ShellResult> run(QString tool, QStringList arguments, std::optional<QString> cwd, Cancel cancel)
 {
-    co_return co_await QtConcurrent::run(pool(), resolveAndRun, tool, arguments, cwd);
+    co_return co_await QtConcurrent::run(pool(), resolveAndRun, tool, arguments, cwd, cancel);
 }
 
 } // namespace Runner

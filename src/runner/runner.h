@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runner/cancel.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -31,14 +33,15 @@ namespace Runner {
 
 // Runs `tool` (an absolute path, or a bare name looked up on the login-shell search path and
 // run through env when not found) without blocking the caller: the child is run and waited for
-// on the runner's own thread pool and the coroutine resumes on the caller's thread.
-QCoro::Task<ShellResult> run(QString tool, QStringList arguments, std::optional<QString> cwd = {});
+// on the runner's own thread pool and the coroutine resumes on the caller's thread. `cancel` ends
+// the child (and what it started); a cancelled handle starts nothing and gives status -1.
+QCoro::Task<ShellResult> run(QString tool, QStringList arguments, std::optional<QString> cwd = {}, Cancel cancel = {});
 
 // Runs the executable at `path` and blocks until it has closed its output and exited. Standard
 // input is the null device; standard output and error share one pipe. Without `env` the child
 // gets childEnvironment().
 ShellResult runSync(const QString &path, const QStringList &arguments, const std::optional<QString> &cwd = {},
-                    const std::optional<Environment> &env = {});
+                    const std::optional<Environment> &env = {}, const Cancel &cancel = {});
 
 // The full path of the first executable called `name` on loginPATH().
 std::optional<QString> which(const QString &name);

@@ -25,6 +25,12 @@ using namespace std::chrono_literals;
 // lets the freshly launched app draw its first screen before it is photographed
 constexpr std::chrono::milliseconds settleBeforeScreenshot = 2500ms;
 
+// What a cancelled run gives; its caller has stopped and shows nothing of it.
+Outcome stopped()
+{
+    return Problem{QString()};
+}
+
 void showStep(const StepSink &workspace, const QString &text)
 {
     if (workspace) {
@@ -127,11 +133,11 @@ std::optional<Device> chooseDevice(const QString &listing)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<Device>> bestDevice()
+QCoro::Task<std::optional<Device>> bestDevice(Runner::Cancel cancel)
 {
     const QStringList arguments{QStringLiteral("simctl"), QStringLiteral("list"), QStringLiteral("devices"),
                                 QStringLiteral("available"), QStringLiteral("-j")};
-    const ShellResult listing = co_await Runner::run(Tools::xcrun(), arguments);
+    const ShellResult listing = co_await Runner::run(Tools::xcrun(), arguments, std::nullopt, cancel);
     co_return chooseDevice(listing.out);
 }
 
@@ -170,9 +176,12 @@ QString buildErrors(const QString &output)
 }
 
 QCoro::Task<Outcome> buildAndRun(ProjectInfo project, QString appDir, QString shotDir, bool screenshot,
-                                 StepSink workspace)
+                                 StepSink workspace, Runner::Cancel cancel)
 {
-    const std::optional<Device> best = co_await bestDevice();
+    const std::optional<Device> best = co_await bestDevice(cancel);
+    if (cancel.isCancelled()) {
+        co_return stopped();
+    }
     if (!best) {
         co_return Problem{Kestrova::tr("Kein iPhone-Simulator gefunden. Schau im Bereich „Einrichten“.")};
     }
@@ -180,14 +189,18 @@ QCoro::Task<Outcome> buildAndRun(ProjectInfo project, QString appDir, QString sh
     const QString xcrun = Tools::xcrun();
 
     showStep(workspace, Kestrova::tr("Baue die App …"));
-    const auto linkStep = [project, appDir] { Scaffold::ensureLinked(project, appDir); };
+    const auto linkStep = [project, appDir, cancel] {
+        if (!cancel.isCancelled()) {
+            Scaffold::ensureLinked(project, appDir);
+        }
+    };
     co_await Runner::onPool(linkStep);
 
     QStringList build =
         debugBuildArguments(project.target, appDir, QStringLiteral("platform=iOS Simulator,id=") + device.udid);
     build << QStringLiteral("CODE_SIGNING_ALLOWED=NO") << QStringLiteral("-quiet") << QStringLiteral("build");
     const std::optional<QString> buildFolder = appDir;
-    const ShellResult built = co_await Runner::run(xcrun, build, buildFolder);
+    const ShellResult built = co_await Runner::run(xcrun, build, buildFolder, cancel);
     if (built.status != 0) {
         co_return BuildFailed{buildErrors(built.out)};
     }
@@ -197,22 +210,22 @@ QCoro::Task<Outcome> buildAndRun(ProjectInfo project, QString appDir, QString sh
                                  QStringLiteral("-b")};
     if (!device.booted) {
         const QStringList boot{QStringLiteral("simctl"), QStringLiteral("boot"), device.udid};
-        co_await Runner::run(xcrun, boot);
+        co_await Runner::run(xcrun, boot, std::nullopt, cancel);
     }
-    co_await Runner::run(xcrun, bootStatus);
+    co_await Runner::run(xcrun, bootStatus, std::nullopt, cancel);
 
     const QString app = debugApp(project.target, appDir, QStringLiteral("iphonesimulator"));
     const QStringList install{QStringLiteral("simctl"), QStringLiteral("install"), device.udid, app};
-    const ShellResult installed = co_await Runner::run(xcrun, install);
+    const ShellResult installed = co_await Runner::run(xcrun, install, std::nullopt, cancel);
     if (installed.status != 0) {
         co_return Problem{
             Kestrova::tr("Installieren im Simulator ging nicht:\n%1").arg(Characters::last(installed.out, 600))};
     }
 
     const QStringList terminate{QStringLiteral("simctl"), QStringLiteral("terminate"), device.udid, project.bundleID};
-    co_await Runner::run(xcrun, terminate);
+    co_await Runner::run(xcrun, terminate, std::nullopt, cancel);
     const QStringList launch{QStringLiteral("simctl"), QStringLiteral("launch"), device.udid, project.bundleID};
-    const ShellResult launched = co_await Runner::run(xcrun, launch);
+    const ShellResult launched = co_await Runner::run(xcrun, launch, std::nullopt, cancel);
     if (launched.status != 0) {
         co_return Problem{
             Kestrova::tr("Die App ließ sich nicht starten:\n%1").arg(Characters::last(launched.out, 600))};
@@ -222,18 +235,21 @@ QCoro::Task<Outcome> buildAndRun(ProjectInfo project, QString appDir, QString sh
     }
 
     co_await Delays::wait(settleBeforeScreenshot);
+    if (cancel.isCancelled()) {
+        co_return stopped();
+    }
     const QString file =
         QDir(shotDir).filePath(QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".png"));
     const QStringList shoot{QStringLiteral("simctl"), QStringLiteral("io"), device.udid, QStringLiteral("screenshot"),
                             file};
-    const ShellResult shot = co_await Runner::run(xcrun, shoot);
+    const ShellResult shot = co_await Runner::run(xcrun, shoot, std::nullopt, cancel);
     if (shot.status != 0) {
         co_return Problem{Kestrova::tr("Screenshot ging nicht:\n%1").arg(Characters::last(shot.out, 400))};
     }
 
     const QStringList services{QStringLiteral("simctl"), QStringLiteral("spawn"), device.udid,
                                QStringLiteral("launchctl"), QStringLiteral("list")};
-    const ShellResult running = co_await Runner::run(xcrun, services);
+    const ShellResult running = co_await Runner::run(xcrun, services, std::nullopt, cancel);
     if (running.status == 0 && !running.out.contains(project.bundleID)) {
         co_return Problem{Kestrova::tr("Die App ist direkt nach dem Start abgestürzt.")};
     }

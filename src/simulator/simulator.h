@@ -2,6 +2,7 @@
 
 #include "platform/stepsink.h"
 #include "projects/projectinfo.h"
+#include "runner/cancel.h"
 
 #include <QList>
 #include <QString>
@@ -55,14 +56,14 @@ using Outcome = std::variant<Screenshot, BuildFailed, Problem, Launched>;
 // Builds the project in `appDir` for the best iPhone simulator, boots it, installs and launches the
 // app afresh and, with `screenshot`, waits, writes `shotDir`/<seconds since 1970>.png and checks
 // that the app still runs. Progress texts go to `workspace` on the calling (GUI) thread; a null
-// sink drops them. Never throws.
+// sink drops them. `cancel` ends the command that runs and starts no other. Never throws.
 QCoro::Task<Outcome> buildAndRun(ProjectInfo project, QString appDir, QString shotDir, bool screenshot,
-                                 StepSink workspace);
+                                 StepSink workspace, Runner::Cancel cancel = {});
 
 // The iPhone simulator to use, chosen afresh from "simctl list devices available -j": a booted
 // iPhone of the newest runtime first, else one that is not an "SE", else the first; none when the
 // list holds no iPhone or cannot be read.
-QCoro::Task<std::optional<Device>> bestDevice();
+QCoro::Task<std::optional<Device>> bestDevice(Runner::Cancel cancel = {});
 // The same choice from the listing's text.
 std::optional<Device> chooseDevice(const QString &listing);
 

@@ -2,9 +2,12 @@
 #include "workspacefixture.h"
 
 #include "agent/claudeagent.h"
+#include "projects/projectstore.h"
 
 #include <QCoroTask>
+#include <QDirIterator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace XcodeScripts;
@@ -301,7 +304,7 @@ TEST_F(WorkspaceTest, aFailedAgentRunEndsTheTurnWithAFriendlyText)
                      error(QStringLiteral("Dein Claude-Kontingent ist gerade aufgebraucht. Es füllt sich nach einiger "
                                           "Zeit wieder auf. Danach geht es hier weiter."))},
          .prompts = {QStringLiteral("Mach es blau")}},
-        {.name = "a session the agent lost is forgotten, so the next message starts a new one",
+        {.name = "a session lost before the app's first answer: the next message is its first wish again",
          .messages = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün")},
          .rules = {agent(AgentScript().errors({lost})),
                    agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Grün.")))},
@@ -310,6 +313,19 @@ TEST_F(WorkspaceTest, aFailedAgentRunEndsTheTurnWithAFriendlyText)
                      user(QStringLiteral("Mach es grün")), assistant(QStringLiteral("Grün.")), status(s_ready)},
          .prompts = {QStringLiteral("Mach es blau"), s_prefix + QStringLiteral("Mach es grün")},
          .builds = 1,
+         .session = s_newSession,
+         .autoReview = false},
+        {.name = "a session lost once the app exists: a new one starts without the first-wish prefix",
+         .messages = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün"), QStringLiteral("Mach es gelb")},
+         .rules = {agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Blau."))),
+                   agent(AgentScript().errors({lost})),
+                   agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Gelb.")))},
+         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
+                     user(QStringLiteral("Mach es grün")),
+                     error(QStringLiteral("Da ist etwas schiefgegangen: ") + lost),
+                     user(QStringLiteral("Mach es gelb")), assistant(QStringLiteral("Gelb.")), status(s_ready)},
+         .prompts = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün"), QStringLiteral("Mach es gelb")},
+         .builds = 2,
          .session = s_newSession,
          .autoReview = false},
     };
@@ -423,6 +439,15 @@ TEST_F(WorkspaceTest, friendlyAgentErrorExplainsLoginAndLimitsAndQuotesTheRest)
     const QString quota = QStringLiteral(
         "Dein Claude-Kontingent ist gerade aufgebraucht. Es füllt sich nach einiger Zeit wieder auf. Danach geht es "
         "hier weiter.");
+    const QDateTime inThreeDays = QDateTime::currentDateTimeUtc().addDays(3);
+    const QString week =
+        QStringLiteral("Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.")
+            .arg(Quota::resetText(inThreeDays));
+    const auto withWeek = [&](double used, const QDateTime &resetsAt) {
+        Quota quota = quotaWith(0.5, inTwoHours);
+        quota.week = Quota::Window{used, resetsAt};
+        return quota;
+    };
     QString long1000;
     for (int i = 0; i < 100; ++i) {
         long1000 += QStringLiteral("Fehler %1 ").arg(i % 10);
@@ -449,6 +474,13 @@ TEST_F(WorkspaceTest, friendlyAgentErrorExplainsLoginAndLimitsAndQuotesTheRest)
         {QStringLiteral("You've hit your session limit · resets 8:10pm"),
          quotaWith(1.0, QDateTime::currentDateTimeUtc().addSecs(-60)), quota},
         {QStringLiteral("You've hit your session limit · resets 8:10pm"), std::nullopt, quota},
+        // the window that ran out names the time: the week's when the text says so or it is used up
+        {QStringLiteral("You've hit your weekly limit · resets Mon 9am"), withWeek(0.9, inThreeDays), week},
+        {QStringLiteral("Claude AI usage limit reached|1767225600"), withWeek(1.0, inThreeDays), week},
+        {QStringLiteral("You've hit your 5-hour limit · resets 1:30pm"), withWeek(0.99, inThreeDays), session},
+        {QStringLiteral("You've hit your weekly limit · resets Mon 9am"), quotaWith(0.5, inTwoHours), quota},
+        {QStringLiteral("You've hit your weekly limit · resets Mon 9am"),
+         withWeek(1.0, QDateTime::currentDateTimeUtc().addSecs(-60)), quota},
         {long1000, std::nullopt, QStringLiteral("Da ist etwas schiefgegangen: ") + long1000.left(400)},
         {emoji, std::nullopt, QStringLiteral("Da ist etwas schiefgegangen: ") + emoji.left(emoji.size() / 401 * 400)},
         {QStringLiteral("Kaputt %1"), std::nullopt, QStringLiteral("Da ist etwas schiefgegangen: Kaputt %1")},
@@ -545,24 +577,15 @@ TEST_F(WorkspaceTest, aTurnOutlivesItsScreenAndStillSavesEveryEntry)
     EXPECT_EQ(fresh->runningTasks(), 0);
 }
 
-TEST_F(WorkspaceTest, stopDuringTheAgentEndsItAndLeavesTheNextTurnAlone)
+TEST_F(WorkspaceTest, stopDuringTheAgentEndsItWithoutAnErrorAndTheNextTurnWaitsForIt)
 {
-    const QString go = toolsDir() + QStringLiteral("/go");
-    QFile::remove(go);
-    const QString result = AgentScript(QStringLiteral("erste")).result(QStringLiteral("Fertig.")).lines().constFirst();
     addRules(QList<Rule>{AgentScript(QStringLiteral("erste"))
                              .init()
                              .rule()
                              .keepAlive(60000)
-                             .onTerm(QStringLiteral("linger"), 500)
+                             .onTerm(QStringLiteral("linger"), 300)
                              .once(),
-                         AgentScript()
-                             .init()
-                             .rule()
-                             .script(QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 400 ]; do sleep 0.05; "
-                                                    "i=$((i+1)); done; printf '%s\\n' '%2'")
-                                         .arg(go, result))
-                             .once()} +
+                         answer(QStringLiteral("Fertig."))} +
              simulator());
     QSettings().setValue(QStringLiteral("autoReview"), false);
     const ProjectPtr project = makeProject();
@@ -574,38 +597,29 @@ TEST_F(WorkspaceTest, stopDuringTheAgentEndsItAndLeavesTheNextTurnAlone)
     EXPECT_FALSE(workspace->busy());
     EXPECT_EQ(workspace->step(), QString());
 
-    // the stopped turn is still ending while the next one starts
+    // the next turn starts at once; its agent only once the stopped one has ended
     workspace->send(QStringLiteral("Zwei"));
     EXPECT_TRUE(workspace->busy());
-    const Entry stopped = error(QStringLiteral("Da ist etwas schiefgegangen: Claude Code wurde beendet (Code 15)."));
-    ASSERT_TRUE(waitUntil([&] { return entries(*project).contains(stopped); }));
-    ASSERT_TRUE(waitUntil([&] { return agentRuns().size() == 2; }));
-    EXPECT_TRUE(workspace->busy());
-    EXPECT_EQ(workspace->step(), QStringLiteral("Denke nach …"));
-    EXPECT_EQ(builds(), 0);
-
-    writeFile(go, "");
     ASSERT_TRUE(waitUntil([&] { return settled(*workspace); }, 30000));
-    EXPECT_EQ(entries(*project), (QList<Entry>{user(QStringLiteral("Eins")), user(QStringLiteral("Zwei")), stopped,
+
+    const QList<Call> runs = agentRuns();
+    ASSERT_EQ(runs.size(), 2);
+    const qsizetype stoppedEnded = logPosition(runs[0].pid, LogRecord::end);
+    ASSERT_GE(stoppedEnded, 0);
+    EXPECT_LT(stoppedEnded, logPosition(runs[1].pid, LogRecord::start));
+    // no error entry for one's own stop, and nothing of the stopped turn after it
+    EXPECT_EQ(entries(*project), (QList<Entry>{user(QStringLiteral("Eins")), user(QStringLiteral("Zwei")),
                                                assistant(QStringLiteral("Fertig.")), status(s_ready)}));
     EXPECT_EQ(prompts(), (QStringList{s_prefix + QStringLiteral("Eins"), QStringLiteral("Zwei")}));
     EXPECT_EQ(builds(), 1);
+    EXPECT_EQ(calls(QStringLiteral("claude")).size(), 3); // the quota probe of the second turn only
 }
 
-TEST_F(WorkspaceTest, stopDuringABuildLetsItFinishAndStartsNothingAfterIt)
+TEST_F(WorkspaceTest, stopDuringABuildEndsItAndTheNextRequestWaitsForIt)
 {
-    const QString go = toolsDir() + QStringLiteral("/go");
-    QFile::remove(go);
-    const QString result = AgentScript(s_oldSession).result(QStringLiteral("Texte sind fertig.")).lines().constFirst();
     addRules(QList<Rule>{agent(AgentScript().init().write(contentView()).result(QStringLiteral("Fertig."))),
-                         AgentScript()
-                             .init()
-                             .rule()
-                             .script(QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 400 ]; do sleep 0.05; "
-                                                    "i=$((i+1)); done; printf '%s\\n' '%2'")
-                                         .arg(go, result))
-                             .once(),
-                         xcodebuildForSimulator().delay(600)} +
+                         answer(QStringLiteral("Texte sind fertig.")),
+                         xcodebuildForSimulator().delay(60000).onTerm(QStringLiteral("linger"), 300).once()} +
              simulator());
     const ProjectPtr project = makeProject(s_oldSession);
     const WorkspacePtr workspace = Workspace::open(project);
@@ -620,20 +634,92 @@ TEST_F(WorkspaceTest, stopDuringABuildLetsItFinishAndStartsNothingAfterIt)
     QSignalSpy steps(workspace.get(), &Workspace::stepChanged);
     QCoro::Task<bool> silent = workspace->askSilently(QStringLiteral("Write the store texts."));
     EXPECT_TRUE(workspace->busy());
-    ASSERT_TRUE(waitUntil([&] { return entries(*project).contains(status(s_ready)); }));
-    ASSERT_TRUE(waitUntil([&] { return workspace->runningTasks() == 0; }, 30000));
-    EXPECT_TRUE(workspace->busy());
-    EXPECT_EQ(workspace->step(), QStringLiteral("Denke nach …"));
-    EXPECT_EQ(texts(steps), QStringList{QStringLiteral("Denke nach …")});
-
-    writeFile(go, "");
     EXPECT_TRUE(QCoro::waitFor(std::move(silent)));
-    EXPECT_FALSE(workspace->busy());
-    EXPECT_EQ(entries(*project),
-              (QList<Entry>{user(QStringLiteral("Eins")), assistant(QStringLiteral("Fertig.")), status(s_ready)}));
-    // no review after the stop: the second run is the silent request
+    ASSERT_TRUE(waitUntil([&] { return settled(*workspace); }, 30000));
+
+    const QList<Call> xcrun = calls(QStringLiteral("xcrun"));
+    const Call build = *std::find_if(xcrun.begin(), xcrun.end(),
+                                     [](const Call &c) { return c.args.value(0) == QLatin1String("xcodebuild"); });
+    const qsizetype buildEnded = logPosition(build.pid, LogRecord::end);
+    ASSERT_GE(buildEnded, 0);
+    EXPECT_LT(buildEnded, logPosition(agentRuns().constLast().pid, LogRecord::start));
+    // nothing of the stopped turn after the build: no simulator start, no entry, no review
+    EXPECT_EQ(xcrun.constLast().pid, build.pid);
+    EXPECT_EQ(entries(*project), (QList<Entry>{user(QStringLiteral("Eins")), assistant(QStringLiteral("Fertig."))}));
     EXPECT_EQ(prompts(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Write the store texts.")}));
-    EXPECT_EQ(builds(), 1);
+    EXPECT_EQ(texts(steps), (QStringList{QStringLiteral("Denke nach …"), QString()}));
+}
+
+TEST_F(WorkspaceTest, aStoppedSilentRequestAnswersFalseAndPostsNothing)
+{
+    addRule(AgentScript().init().rule().keepAlive(60000).once());
+    const ProjectPtr project = makeProject(s_oldSession);
+    const WorkspacePtr workspace = Workspace::open(project);
+
+    QCoro::Task<bool> silent = workspace->askSilently(QStringLiteral("Write the store texts."));
+    ASSERT_TRUE(waitUntil([&] { return agentRuns().size() == 1; }));
+    workspace->stop();
+    EXPECT_FALSE(QCoro::waitFor(std::move(silent)));
+    ASSERT_TRUE(waitUntil([&] { return settled(*workspace); }));
+    EXPECT_TRUE(project->messages().isEmpty());
+    EXPECT_EQ(calls(QStringLiteral("claude")).size(), 1) << "no quota probe after a stopped request";
+}
+
+// Every file below a folder with its content, by relative path.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return files;
+}
+
+TEST_F(WorkspaceTest, aTrashedProjectsTurnEndsAndLeavesANewProjectOfTheSameNameAlone)
+{
+    const QString noResources = TestWorld::temp() + QStringLiteral("/no-resources");
+    QDir().mkpath(noResources);
+    qputenv("KESTROVA_RESOURCE_DIR", noResources.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("KESTROVA_RESOURCE_DIR"); });
+    addRules(QList<Rule>{AgentScript(QStringLiteral("alte"))
+                             .init()
+                             .rule()
+                             .keepAlive(60000)
+                             .onTerm(QStringLiteral("linger"), 300)
+                             .once()} +
+             simulator());
+    ProjectStore store;
+    const ProjectPtr old = store.create(QStringLiteral("Packliste"));
+    const WorkspacePtr oldWorkspace = Workspace::open(old);
+    oldWorkspace->send(QStringLiteral("Eine Packliste fürs Zelten"));
+    ASSERT_TRUE(waitUntil([&] { return old->info().sessionID == QStringLiteral("alte"); }));
+
+    store.remove(old);
+    EXPECT_FALSE(oldWorkspace->busy());
+    const ProjectPtr fresh = store.create(QStringLiteral("Packliste"));
+    ASSERT_EQ(fresh->dir(), old->dir());
+    const QMap<QString, QByteArray> created = filesBelow(fresh->dir());
+    const WorkspacePtr freshWorkspace = Workspace::open(fresh);
+    EXPECT_NE(freshWorkspace, oldWorkspace);
+    EXPECT_FALSE(freshWorkspace->busy());
+
+    ASSERT_TRUE(waitUntil([&] { return oldWorkspace->runningTasks() == 0; }, 30000));
+    ASSERT_GE(logPosition(agentRuns().constFirst().pid, LogRecord::end), 0);
+    EXPECT_EQ(filesBelow(fresh->dir()), created);
+    EXPECT_TRUE(fresh->messages().isEmpty());
+    EXPECT_EQ(entries(*old), QList<Entry>{user(QStringLiteral("Eine Packliste fürs Zelten"))});
+    // no build, and not even the quota probe of a finished turn
+    EXPECT_TRUE(calls(QStringLiteral("xcrun")).isEmpty());
+    EXPECT_EQ(calls(QStringLiteral("claude")).size(), 1);
+    // nothing new starts on the trashed project
+    oldWorkspace->send(QStringLiteral("Noch etwas"));
+    oldWorkspace->runInSimulator();
+    EXPECT_FALSE(QCoro::waitFor(oldWorkspace->askSilently(QStringLiteral("Write the store texts."))));
+    EXPECT_FALSE(oldWorkspace->busy());
+    EXPECT_EQ(oldWorkspace->runningTasks(), 0);
 }
 
 TEST_F(WorkspaceTest, askSilentlyRunsTheAgentWithoutChatEntriesButItsErrors)

@@ -117,23 +117,37 @@ TEST_F(WorkspaceDevicesTest, actionsDoNothingWhileBusyOrWithoutAPhone)
     EXPECT_TRUE(workspace->busy());
 }
 
-TEST_F(WorkspaceDevicesTest, aStoppedSimulatorRunFinishesItsBuildButLeavesTheSimulatorAlone)
+TEST_F(WorkspaceDevicesTest, aStoppedSimulatorStartEndsThereAndTheNextRunWaitsForIt)
 {
-    addRules(QList<Rule>{xcodebuildForSimulator().delay(400)} + simulator());
+    addRules(QList<Rule>{simctlBootStatus().delay(60000).onTerm(QStringLiteral("linger"), 300).once()} + simulator());
     const ProjectPtr project = makeProject();
     const WorkspacePtr workspace = Workspace::open(project);
     QSignalSpy steps(workspace.get(), &Workspace::stepChanged);
+    const QString starting = QStringLiteral("Starte %1 …").arg(typicalIPhoneName());
 
     workspace->runInSimulator();
-    ASSERT_TRUE(waitUntil([&] { return builds() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return xcrunCommands().contains(QStringLiteral("simctl bootstatus")); }));
     workspace->stop();
     EXPECT_FALSE(workspace->busy());
-    ASSERT_TRUE(waitUntil([&] { return workspace->runningTasks() == 0; }, 30000));
+    workspace->runInSimulator();
+    EXPECT_TRUE(workspace->busy());
+    ASSERT_TRUE(waitUntil([&] { return settled(*workspace); }, 30000));
 
-    EXPECT_EQ(xcrunCommands().constLast(), QStringLiteral("simctl launch"));
-    EXPECT_TRUE(calls(QStringLiteral("open")).isEmpty());
-    EXPECT_EQ(texts(steps), (QStringList{QStringLiteral("Baue die App …"), QString()}));
-    EXPECT_FALSE(workspace->busy());
+    // the stopped run installs and launches nothing; the next one starts once its boot wait has ended
+    EXPECT_EQ(xcrunCommands(),
+              (QStringList{QStringLiteral("simctl list"), QStringLiteral("xcodebuild"), QStringLiteral("simctl boot"),
+                           QStringLiteral("simctl bootstatus"), QStringLiteral("simctl list"),
+                           QStringLiteral("xcodebuild"), QStringLiteral("simctl boot"),
+                           QStringLiteral("simctl bootstatus"), QStringLiteral("simctl install"),
+                           QStringLiteral("simctl terminate"), QStringLiteral("simctl launch")}));
+    const QList<Call> xcrun = calls(QStringLiteral("xcrun"));
+    const qsizetype stoppedEnded = logPosition(xcrun[3].pid, LogRecord::end);
+    ASSERT_GE(stoppedEnded, 0);
+    EXPECT_LT(stoppedEnded, logPosition(xcrun[4].pid, LogRecord::start));
+    EXPECT_EQ(calls(QStringLiteral("open")).size(), 1);
+    EXPECT_TRUE(project->messages().isEmpty());
+    EXPECT_EQ(texts(steps), (QStringList{QStringLiteral("Baue die App …"), starting, QString(),
+                                         QStringLiteral("Baue die App …"), starting, QString()}));
 }
 
 TEST_F(WorkspaceDevicesTest, installOnPhoneReportsTheDeviceOrWhatStoodInTheWay)

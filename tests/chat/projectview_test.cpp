@@ -339,7 +339,7 @@ TEST_F(ProjectViewTest, busyRowShowsTheStepAndStopEndsTheAgentAtOnce)
     EXPECT_FALSE(workspace().busy());
     EXPECT_TRUE(view->busyRow()->isHidden());
 
-    // the agent's run: the row goes at once, the ended agent's error entry follows
+    // the agent's run: the row goes at once, and one's own stop is no error to report
     view->setInput(QStringLiteral("Mach es blau"));
     view->send();
     ASSERT_TRUE(waitUntil([&] { return workspace().agent()->isRunning(); }));
@@ -347,9 +347,8 @@ TEST_F(ProjectViewTest, busyRowShowsTheStepAndStopEndsTheAgentAtOnce)
     view->stopButton()->click();
     EXPECT_TRUE(view->busyRow()->isHidden());
     EXPECT_FALSE(workspace().busy());
-    const Entry stopped = error(QStringLiteral("Da ist etwas schiefgegangen: Claude Code wurde beendet (Code 15)."));
-    ASSERT_TRUE(waitUntil([&] { return shown().contains(stopped); }));
-    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Mach es blau")), stopped}));
+    ASSERT_TRUE(waitUntil([&] { return !workspace().agent()->isRunning() && workspace().runningTasks() == 0; }));
+    EXPECT_EQ(shown(), QList<Entry>{user(QStringLiteral("Mach es blau"))});
     EXPECT_TRUE(view->busyRow()->isHidden());
 }
 

@@ -24,9 +24,45 @@ namespace {
 
 std::atomic<bool> s_terminated{false};
 
+// The log's path and the line that records this call's end; set once the call is logged.
+QByteArray s_logPath;
+QByteArray s_endLine;
+volatile sig_atomic_t s_logged = 0;
+
+// Appends the end record of a logged call; async-signal-safe, so a dying stand-in still says it ended.
+void logEnd()
+{
+    if (!s_logged) {
+        return;
+    }
+    const int fd = ::open(s_logPath.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] auto ignored = ::write(fd, s_endLine.constData(), s_endLine.size());
+        ::close(fd);
+    }
+}
+
+[[noreturn]] void dieOfTerm()
+{
+    logEnd();
+    std::signal(SIGTERM, SIG_DFL);
+    // inside the handler SIGTERM is blocked; the raised one must reach the default action
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
+    std::raise(SIGTERM);
+    ::_exit(128 + SIGTERM);
+}
+
 void onTerm(int)
 {
     s_terminated = true;
+}
+
+void onTermDie(int)
+{
+    dieOfTerm();
 }
 
 const char *const s_loggedEnvironment[] = {
@@ -89,11 +125,18 @@ void appendLog(const Invocation &call, const std::optional<QByteArray> &input)
     entry.insert(QStringLiteral("env"), env);
     const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
     const QByteArray path = QFile::encodeName(QDir(call.toolsDir).filePath(QStringLiteral("calls.jsonl")));
+    QJsonObject end;
+    end.insert(QStringLiteral("ended"), true);
+    end.insert(QStringLiteral("tool"), call.tool);
+    end.insert(QStringLiteral("pid"), qint64(::getpid()));
+    s_endLine = QJsonDocument(end).toJson(QJsonDocument::Compact) + '\n';
+    s_logPath = path;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0) {
         [[maybe_unused]] auto ignored = ::write(fd, line.constData(), line.size());
         ::close(fd);
     }
+    s_logged = 1;
 }
 
 // Sleeps in small steps so a lingering stand-in notices SIGTERM.
@@ -109,8 +152,7 @@ void pause(int ms, int lingerMs)
     if (s_terminated) {
         timespec linger{lingerMs / 1000, (lingerMs % 1000) * 1000L * 1000L};
         ::nanosleep(&linger, nullptr);
-        std::signal(SIGTERM, SIG_DFL);
-        std::raise(SIGTERM);
+        dieOfTerm();
     }
 }
 
@@ -240,11 +282,13 @@ int main(int argc, char *argv[])
     const std::optional<QJsonObject> rule = takeRule(call);
 
     if (rule) {
-        const QString term = rule->value(QLatin1String("onTerm")).toString(QStringLiteral("die"));
-        if (term == QLatin1String("ignore")) {
+        const QString onTermRule = rule->value(QLatin1String("onTerm")).toString(QStringLiteral("die"));
+        if (onTermRule == QLatin1String("ignore")) {
             std::signal(SIGTERM, SIG_IGN);
-        } else if (term == QLatin1String("linger")) {
+        } else if (onTermRule == QLatin1String("linger")) {
             std::signal(SIGTERM, onTerm);
+        } else {
+            std::signal(SIGTERM, onTermDie);
         }
     }
 
@@ -258,8 +302,7 @@ int main(int argc, char *argv[])
     }
     appendLog(call, input);
 
-    if (!rule) {
-        return runBuiltin(call);
-    }
-    return play(*rule, call);
+    const int status = rule ? play(*rule, call) : runBuiltin(call);
+    logEnd();
+    return status;
 }

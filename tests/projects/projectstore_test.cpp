@@ -232,6 +232,35 @@ TEST_F(ProjectStoreTest, removeMovesTheFolderToTheTrashAndDropsTheProject)
     EXPECT_EQ(changed.count(), 2);
 }
 
+TEST_F(ProjectStoreTest, removeDetachesTheProjectSoNothingOfItIsWrittenAnyMore)
+{
+    writeProject(QStringLiteral("fort"), info());
+    ProjectStore store;
+    const ProjectPtr project = store.find(QStringLiteral("fort"));
+    QSignalSpy detached(project.get(), &Project::detached);
+    // without the data folder the Trash must still not be made in the working folder
+    const QString dataHome = home() + QStringLiteral("/.local/share");
+    QDir(dataHome).removeRecursively();
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(TestWorld::temp()));
+
+    store.remove(project);
+    QDir::setCurrent(working);
+    EXPECT_TRUE(QFileInfo::exists(dataHome + QStringLiteral("/Trash/files/fort/project.json")));
+    EXPECT_FALSE(QFileInfo::exists(TestWorld::temp() + QStringLiteral("/Trash")));
+    EXPECT_TRUE(project->isDetached());
+    EXPECT_EQ(detached.count(), 1);
+
+    // a new project in the same folder keeps its files
+    writeProject(QStringLiteral("fort"), info(QStringLiteral("2026-12-02T10:00:00Z")), "[]");
+    project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Hallo")));
+    project->save();
+    EXPECT_FALSE(project->saveInfo());
+    EXPECT_EQ(readFile(projectDir(QStringLiteral("fort")) + QStringLiteral("/project.json")),
+              info(QStringLiteral("2026-12-02T10:00:00Z")));
+    EXPECT_EQ(readFile(projectDir(QStringLiteral("fort")) + QStringLiteral("/chat.json")), "[]");
+}
+
 TEST_F(ProjectStoreTest, isBuiltLooksForTheSimulatorProductEachTime)
 {
     writeProject(QStringLiteral("p"), info());

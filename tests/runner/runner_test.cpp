@@ -6,8 +6,10 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -104,6 +106,99 @@ TEST_F(RunnerTest, runResumesOnTheCallersThreadWithoutBlockingIt)
     EXPECT_FALSE(task.isReady());
     const ShellResult result = QCoro::waitFor(std::move(task));
     EXPECT_EQ(result, (ShellResult{0, QStringLiteral("ok\n")}));
+}
+
+TEST_F(RunnerTest, cancelEndsTheRunningCommandAndStartsNoOther)
+{
+    struct TermCase
+    {
+        const char *name;
+        const char *onTerm;
+        int lingerMs;
+        int status;
+        bool endLogged; // a kill leaves the stand-in no time to log its end
+    };
+    const TermCase cases[] = {
+        {"dies at once", "die", 0, SIGTERM, true},
+        {"cleans up first", "linger", 300, SIGTERM, true},
+        {"ignores the termination and is killed after the grace", "ignore", 0, SIGKILL, false},
+    };
+    const QStringList build{QStringLiteral("xcodebuild"), QStringLiteral("build")};
+    const QStringList list{QStringLiteral("simctl"), QStringLiteral("list")};
+    for (const TermCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCalls();
+        clearRules();
+        addRule(Rule(QStringLiteral("xcrun"))
+                    .args({QStringLiteral("xcodebuild"), QStringLiteral("**")})
+                    .delay(600000)
+                    .onTerm(QString::fromLatin1(c.onTerm), c.lingerMs));
+        const Runner::Cancel cancel = Runner::Cancel::after({});
+        QCoro::Task<ShellResult> running = Runner::run(Tools::xcrun(), build, std::nullopt, cancel);
+        ASSERT_TRUE(waitUntil([&] { return calls(QStringLiteral("xcrun")).size() == 1; }));
+        EXPECT_FALSE(cancel.hasEnded());
+
+        cancel.cancel();
+        const ShellResult ended = QCoro::waitFor(std::move(running));
+        EXPECT_EQ(ended.status, c.status) << ended.out.toStdString();
+        EXPECT_EQ(logPosition(calls(QStringLiteral("xcrun")).constFirst().pid, LogRecord::end) >= 0, c.endLogged);
+        EXPECT_TRUE(cancel.hasEnded());
+
+        const ShellResult refused = QCoro::waitFor(Runner::run(Tools::xcrun(), list, std::nullopt, cancel));
+        EXPECT_EQ(refused.status, -1);
+        EXPECT_FALSE(refused.out.isEmpty());
+        EXPECT_EQ(calls(QStringLiteral("xcrun")).size(), 1);
+    }
+}
+
+TEST_F(RunnerTest, cancelAlsoEndsWhatTheCommandStarted)
+{
+    const QString started = toolsDir() + QStringLiteral("/started");
+    const QStringList script{QStringLiteral("-c"),
+                             QStringLiteral("sleep 60 & touch '%1'; wait; echo never").arg(started)};
+    const Runner::Cancel cancel = Runner::Cancel::after({});
+    QCoro::Task<ShellResult> running = Runner::run(Tools::sh(), script, std::nullopt, cancel);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(started); }));
+
+    cancel.cancel();
+    // the background sleep holds the output too: only its end lets the run return long before a minute
+    ASSERT_TRUE(waitUntil([&] { return running.isReady(); }));
+    const ShellResult result = QCoro::waitFor(std::move(running));
+    EXPECT_EQ(result.status, SIGTERM);
+    EXPECT_FALSE(result.out.contains(QLatin1String("never")));
+}
+
+TEST_F(RunnerTest, commandsOfAHandleStartOnceThoseOfTheHandlesBeforeHaveEnded)
+{
+    addRules({Rule(QStringLiteral("xcrun"))
+                  .args({QStringLiteral("xcodebuild"), QStringLiteral("**")})
+                  .delay(600000)
+                  .onTerm(QStringLiteral("linger"), 400),
+              Rule(QStringLiteral("xcrun"))
+                  .args({QStringLiteral("simctl"), QStringLiteral("**")})
+                  .out(QStringLiteral("{}"))});
+    const QStringList build{QStringLiteral("xcodebuild"), QStringLiteral("build")};
+    const QStringList list{QStringLiteral("simctl"), QStringLiteral("list")};
+
+    const Runner::Cancel first = Runner::Cancel::after({});
+    QCoro::Task<ShellResult> stopped = Runner::run(Tools::xcrun(), build, std::nullopt, first);
+    ASSERT_TRUE(waitUntil([&] { return calls(QStringLiteral("xcrun")).size() == 1; }));
+    first.cancel();
+    // a handle stopped before it ran anything still keeps the next one waiting for the first
+    const Runner::Cancel second = Runner::Cancel::after(first);
+    second.cancel();
+    const Runner::Cancel third = Runner::Cancel::after(second);
+    EXPECT_FALSE(second.hasEnded());
+
+    const ShellResult next = QCoro::waitFor(Runner::run(Tools::xcrun(), list, std::nullopt, third));
+    EXPECT_EQ(next.status, 0);
+    const QList<Call> log = calls(QStringLiteral("xcrun"));
+    ASSERT_EQ(log.size(), 2);
+    const qsizetype firstEnded = logPosition(log[0].pid, LogRecord::end);
+    ASSERT_GE(firstEnded, 0);
+    EXPECT_LT(firstEnded, logPosition(log[1].pid, LogRecord::start));
+    EXPECT_EQ(QCoro::waitFor(std::move(stopped)).status, SIGTERM);
+    EXPECT_TRUE(second.hasEnded());
 }
 
 QCoro::Task<bool> resumesOnMainThread()

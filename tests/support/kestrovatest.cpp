@@ -184,6 +184,9 @@ QList<Call> KestrovaTest::calls() const
             continue;
         }
         const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.contains(QLatin1String("ended"))) {
+            continue;
+        }
         Call call;
         call.tool = o.value(QLatin1String("tool")).toString();
         call.argv0 = o.value(QLatin1String("argv0")).toString();
@@ -202,6 +205,23 @@ QList<Call> KestrovaTest::calls() const
         result << call;
     }
     return result;
+}
+
+qsizetype KestrovaTest::logPosition(qint64 pid, LogRecord record) const
+{
+    QFile file(QDir(toolsDir()).filePath(QStringLiteral("calls.jsonl")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines.at(i)).object();
+        if (o.value(QLatin1String("pid")).toInteger() == pid &&
+            o.contains(QLatin1String("ended")) == (record == LogRecord::end)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 QList<Call> KestrovaTest::calls(const QString &toolName) const

@@ -61,10 +61,15 @@ protected:
     void addRules(const QList<Rule> &rules);
     void clearRules();
 
+    // The calls in the order they began (the end records left out).
     QList<Call> calls() const;
     QList<Call> calls(const QString &tool) const;
     QStringList callLines() const;
     void clearCalls();
+    // Where the log records the start of the call with this process id, or its end (a call that
+    // ran a rule logs it when it returns or dies of SIGTERM); -1 when not there.
+    enum class LogRecord { start, end };
+    qsizetype logPosition(qint64 pid, LogRecord record) const;
 
     // Takes a tool away until the next test; or replaces it by a plain file that cannot run.
     void removeTool(const QString &name);
