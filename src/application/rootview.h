@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/symbols.h"
 #include "projects/project.h"
 #include "setup/setupcheck.h"
+#include "widgets/symbols.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -142,6 +142,7 @@ private:
     QString m_detailIdentity;
     QList<QPointer<QAction>> m_detailActions;
     QPointer<TerminalPane> m_terminalPane;
+    QPointer<QWidget> m_focusBeforeTerminal;
     QPointer<QToolBar> m_toolBar;
     QAction *m_sidebarAction = nullptr;
     QAction *m_terminalAction = nullptr;

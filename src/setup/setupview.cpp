@@ -1,13 +1,13 @@
 #include "setup/setupview.h"
 
 #include "application/languagepicker.h"
-#include "widgets/card.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
-#include "widgets/spinner.h"
-#include "widgets/style.h"
 #include "setup/setupmodel.h"
 #include "setup/terminalcontroller.h"
+#include "widgets/card.h"
+#include "widgets/spinner.h"
+#include "widgets/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,7 +124,7 @@ public:
         m_icon->setVisible(bool(symbol));
         m_icon->setProperty("symbol", symbol ? symbol->name : QString());
         if (symbol) {
-            m_icon->setPixmap(symbolIcon(*symbol).pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
+            showSymbol(m_icon, *symbol, QSize(kIconSize, kIconSize));
         }
         m_title->setText(check.title);
         m_detail->setText(check.detail);
