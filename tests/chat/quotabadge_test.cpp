@@ -121,7 +121,11 @@ TEST_F(QuotaBadgeTest, theOpenPopoverGrowsWithNewRowsAndNumbersKeepTheirWidth)
         QStringList cut;
         for (const QWidget *child : popover->findChildren<QWidget *>()) {
             const QRect area(child->mapTo(popover, QPoint(0, 0)), child->size());
-            if (child->isVisible() && !popover->rect().contains(area)) {
+            // outside the popover, or squeezed below the height its text needs
+            const auto *label = qobject_cast<const QLabel *>(child);
+            const bool squeezed =
+                label && label->hasHeightForWidth() && label->height() < label->heightForWidth(label->width());
+            if (child->isVisible() && (!popover->rect().contains(area) || squeezed)) {
                 cut << child->objectName() + QLatin1Char(':') + child->metaObject()->className();
             }
         }
