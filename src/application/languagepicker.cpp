@@ -1,8 +1,8 @@
 #include "application/languagepicker.h"
 
 #include "platform/l10n.h"
-#include "widgets/symbols.h"
 #include "platform/tools.h"
+#include "widgets/symbols.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -46,7 +46,7 @@ LanguagePicker::LanguagePicker(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *icon = new QLabel(this);
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    icon->setPixmap(symbolIcon(QStringLiteral("globe")).pixmap(size, size));
+    showSymbol(icon, Symbol{QStringLiteral("globe")}, QSize(size, size));
     layout->addWidget(icon);
     auto *label = new QLabel(Kestrova::tr("Sprache"), this);
     label->setBuddy(m_combo);

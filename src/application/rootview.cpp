@@ -9,6 +9,7 @@
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
 #include "widgets/style.h"
+#include "widgets/terminalemulatorview.h"
 
 #include <QAction>
 #include <QDialog>
@@ -158,9 +159,6 @@ TerminalPane *RootView::terminalPane() const
 void RootView::buildSidebar(QWidget *sidebar)
 {
     sidebar->setAutoFillBackground(true);
-    QPalette palette = sidebar->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Window).darker(104));
-    sidebar->setPalette(palette);
 
     auto *column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
@@ -173,10 +171,6 @@ void RootView::buildSidebar(QWidget *sidebar)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: none; padding-top: 8px; }"
-                                         "QListWidget::item { border-radius: 6px; margin: 1px 8px; padding: 2px 4px; }"
-                                         "QListWidget::item:selected { background: palette(highlight); "
-                                         "color: palette(highlighted-text); }"));
     column->addWidget(m_list, 1);
 
     m_setupItem = new QListWidgetItem(Kestrova::tr("Einrichten"), m_list);
@@ -189,9 +183,27 @@ void RootView::buildSidebar(QWidget *sidebar)
     QFont headerFont = Style::font(Style::Text::subheadline);
     headerFont.setWeight(QFont::DemiBold);
     header->setFont(headerFont);
-    header->setForeground(m_list->palette().color(QPalette::PlaceholderText));
     header->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
     header->setSizeHint(QSize(0, 34));
+
+    // the sidebar's shade, the header's grey and the selection follow light and dark
+    Style::followPalette(sidebar, "sidebar", [this, sidebar, header] {
+        QPalette palette = sidebar->palette();
+        palette.setColor(QPalette::Window, m_columns->palette().color(QPalette::Window).darker(104));
+        sidebar->setPalette(palette);
+        // from the sidebar's own palette: the list takes up the new one only after it
+        header->setForeground(palette.color(QPalette::PlaceholderText));
+        const QPalette &list = palette;
+        const QString sheet =
+            QStringLiteral("QListWidget { background: transparent; outline: none; padding-top: 8px; }"
+                           "QListWidget::item { border-radius: 6px; margin: 1px 8px; padding: 2px 4px; }"
+                           "QListWidget::item:selected { background: %1; color: %2; }")
+                .arg(list.color(QPalette::Active, QPalette::Highlight).name(),
+                     list.color(QPalette::Active, QPalette::HighlightedText).name());
+        if (m_list->styleSheet() != sheet) {
+            m_list->setStyleSheet(sheet);
+        }
+    });
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &RootView::takeSelectionFromSidebar);
     connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &position) {
@@ -538,6 +550,8 @@ void RootView::showTerminal(bool visible)
 {
     m_terminalAction->setChecked(visible);
     if (visible && !m_terminalPane && m_terminal) {
+        // keys typed "into the terminal" must never reach the chat as a wish
+        m_focusBeforeTerminal = window()->focusWidget();
         auto *pane = new TerminalPane(m_terminal, m_detailArea);
         pane->setMinimumHeight(140);
         pane->setBackgroundRole(QPalette::Base);
@@ -546,8 +560,22 @@ void RootView::showTerminal(bool visible)
         m_detailArea->addWidget(pane);
         const int total = m_detailArea->height();
         m_detailArea->setSizes({qMax(380, total - 220), 220});
+        if (!m_terminal->shownIn() || m_terminal->shownIn() == window()) {
+            m_terminal->view()->setFocus(Qt::OtherFocusReason); // the other windows' panes only say where it is
+        }
     } else if (!visible && m_terminalPane) {
+        QWidget *focus = window()->focusWidget();
+        const bool terminalHadFocus = !focus || m_terminalPane->isAncestorOf(focus);
         delete m_terminalPane.data();
+        if (terminalHadFocus) {
+            // back to the screen that had the keys; a screen chosen meanwhile takes them itself
+            QWidget *back = m_focusBeforeTerminal && m_focusBeforeTerminal->isVisible() ? m_focusBeforeTerminal.data()
+                                                                                        : m_detail.data();
+            if (back) {
+                back->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        m_focusBeforeTerminal = nullptr;
     }
 }
 

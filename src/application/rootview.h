@@ -144,6 +144,7 @@ private:
     QString m_detailIdentity;
     QList<QPointer<QAction>> m_detailActions;
     QPointer<TerminalPane> m_terminalPane;
+    QPointer<QWidget> m_focusBeforeTerminal;
     QPointer<QToolBar> m_toolBar;
     QAction *m_sidebarAction = nullptr;
     QAction *m_terminalAction = nullptr;

@@ -33,16 +33,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kSymbolSize = 16;
+constexpr QSize kSheetSize(680, 780);
 
 const QString s_prefixKey = QStringLiteral("bundlePrefix");
 
@@ -50,7 +51,7 @@ const QString s_prefixKey = QStringLiteral("bundlePrefix");
 QLabel *messageSymbol(const QString &name, Tint tint, QWidget *parent)
 {
     auto *symbol = new QLabel(parent);
-    symbol->setPixmap(symbolIcon(name, tint).pixmap(QSize(kSymbolSize, kSymbolSize), parent->devicePixelRatioF()));
+    showSymbol(symbol, Symbol{name, tint}, QSize(kSymbolSize, kSymbolSize));
     symbol->setFixedSize(kSymbolSize, kSymbolSize);
     return symbol;
 }
@@ -102,7 +103,7 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
 {
     setObjectName(QStringLiteral("appStoreView"));
     setWindowTitle(Kestrova::tr("Ab in den App Store"));
-    setFixedSize(680, 780);
+    fitScreen();
 
     auto *sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);
@@ -116,15 +117,20 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(buildSteps());
     sheet->addWidget(m_scroll, 1);
+    // a place kept across a rebuild is the person's no more once they scroll themselves
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_keptPlace.reset(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &AppStoreView::restorePlace);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    QPalette dividerPalette = divider->palette();
-    QColor line = dividerPalette.color(QPalette::Mid);
-    line.setAlphaF(0.5);
-    dividerPalette.setColor(QPalette::WindowText, line);
-    divider->setPalette(dividerPalette);
+    Style::followPalette(divider, "line", [divider] {
+        QPalette palette = divider->palette();
+        QColor line = palette.color(QPalette::Mid);
+        line.setAlphaF(0.5);
+        palette.setColor(QPalette::WindowText, line);
+        divider->setPalette(palette);
+    });
     sheet->addWidget(divider);
 
     sheet->addWidget(buildFooter());
@@ -182,7 +188,7 @@ void AppStoreView::setDone(const std::optional<QString> &done)
 void AppStoreView::raiseRefresh()
 {
     ++m_refresh;
-    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const Place place = currentPlace();
     // the old steps may be what called here (a button's click), so they go once it has returned
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(buildSteps());
@@ -191,8 +197,51 @@ void AppStoreView::raiseRefresh()
         old->deleteLater();
     }
     redraw();
-    // the new column has its height only once laid out; then it scrolls back to where it was
-    QTimer::singleShot(0, this, [this, scrolled] { m_scroll->verticalScrollBar()->setValue(scrolled); });
+    // the step the person was on stays where it stood, however the rows above it have grown
+    m_keptPlace = place;
+    QWidget *column = m_scroll->widget();
+    column->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    restorePlace();
+}
+
+AppStoreView::Place AppStoreView::currentPlace() const
+{
+    const int top = m_scroll->verticalScrollBar()->value();
+    for (qsizetype i = m_rows.size() - 1; i >= 0 && top > 0; --i) {
+        if (m_rows[i].widget->y() <= top) {
+            return Place{int(i) + 1, top - m_rows[i].widget->y()};
+        }
+    }
+    return Place{0, top};
+}
+
+void AppStoreView::restorePlace()
+{
+    if (!m_keptPlace || m_restoring) {
+        return;
+    }
+    m_restoring = true;
+    const int base = m_keptPlace->step > 0 ? m_rows.value(m_keptPlace->step - 1).widget->y() : 0;
+    m_scroll->verticalScrollBar()->setValue(base + m_keptPlace->offset);
+    m_restoring = false;
+}
+
+QSize AppStoreView::fittedSize(int availableHeight)
+{
+    return QSize(kSheetSize.width(), qBound(1, availableHeight, kSheetSize.height()));
+}
+
+void AppStoreView::fitScreen()
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen) {
+        setFixedSize(kSheetSize);
+        return;
+    }
+    // the window's frame counts as well, once it has one
+    const int frame = isVisible() ? frameGeometry().height() - geometry().height() : 0;
+    setFixedSize(fittedSize(screen->availableGeometry().height() - frame));
 }
 
 void AppStoreView::loadAppID()
@@ -386,6 +435,7 @@ void AppStoreView::copyReviewNotes()
 void AppStoreView::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    fitScreen();
     loadAppID();
 }
 
@@ -476,7 +526,9 @@ QWidget *AppStoreView::buildFooter()
     m_stepText = new LineLimitedLabel(1, footer);
     m_stepText->setObjectName(QStringLiteral("stepText"));
     Style::setSecondary(m_stepText);
-    line->addWidget(m_stepText, 1);
+    // as wide as its text, so "Stopp" follows it; cut with "…" where the line runs out
+    m_stepText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    line->addWidget(m_stepText);
     m_stopButton = SheetParts::borderlessButton(Kestrova::tr("Stopp"), QString(), footer);
     m_stopButton->setObjectName(QStringLiteral("stop"));
     line->addWidget(m_stopButton);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -49,6 +50,8 @@ public:
 
     // The App Store Connect page that lists the person's apps.
     static QUrl connectURL();
+    // The sheet's size where the screen has this much height for it: 680 × 780, or less high.
+    static QSize fittedSize(int availableHeight);
 
     const WorkspacePtr &workspace() const { return m_workspace; }
     const ProjectPtr &project() const { return m_project; }
@@ -121,6 +124,12 @@ private:
         QWidget *widget = nullptr;
         StepBadge *badge = nullptr;
     };
+    // Where the steps column stands: `offset` points below the top of step `step` (0: the top).
+    struct Place
+    {
+        int step = 0;
+        int offset = 0;
+    };
 
     QCoro::Task<> importIcon(QString imagePath, quint64 import);
     QWidget *buildSteps();
@@ -130,6 +139,11 @@ private:
     // Shows the current state everywhere: done marks, enabled steps, the steps' contents, footer.
     void redraw();
     void redrawFooter();
+    Place currentPlace() const;
+    // Scrolls back to the kept place, also once the rebuilt column has its final height.
+    void restorePlace();
+    // The sheet's own size, or less high on a screen that has less room.
+    void fitScreen();
 
     WorkspacePtr m_workspace;
     ProjectPtr m_project;
@@ -142,6 +156,8 @@ private:
     quint64 m_lastIconImport = 0;
 
     QScrollArea *m_scroll = nullptr;
+    std::optional<Place> m_keptPlace;
+    bool m_restoring = false;
     QList<Row> m_rows;
     BundleIDStep *m_bundleIDStep = nullptr;
     IconStep *m_iconStep = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 IconStep::IconStep(AppStoreView *view, QWidget *parent)
@@ -39,13 +40,16 @@ IconStep::IconStep(AppStoreView *view, QWidget *parent)
     chooseRow->addStretch();
     controls->addLayout(chooseRow);
 
-    auto *designRow = new QHBoxLayout;
+    // the wishes field on a line of its own, wide enough for its whole placeholder; the button below
+    auto *designRow = new QVBoxLayout;
     m_wish = SheetParts::field(Kestrova::tr("Wünsche, z. B. „wärmer, mit einem Schlüssel“ (optional)"), this);
     m_wish->setObjectName(QStringLiteral("iconWish"));
-    designRow->addWidget(m_wish, 1);
+    const int frame = m_wish->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_wish);
+    m_wish->setMinimumWidth(m_wish->fontMetrics().horizontalAdvance(m_wish->placeholderText()) + 2 * frame + 8);
+    designRow->addWidget(m_wish);
     m_design = SheetParts::button(QString(), this);
     m_design->setObjectName(QStringLiteral("designIcon"));
-    designRow->addWidget(m_design);
+    designRow->addWidget(m_design, 0, Qt::AlignLeft);
     controls->addLayout(designRow);
 
     controls->addWidget(SheetParts::note(Kestrova::tr("Ein eigenes Bild wird quadratisch zugeschnitten. Am besten "

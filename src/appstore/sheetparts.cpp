@@ -27,14 +27,16 @@ QLabel *note(const QString &text, Style::Text style, QWidget *parent)
 
 void setTint(QWidget *widget, Tint tint)
 {
-    QPalette palette = widget->palette();
-    const QColor color = tintColor(tint, palette);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, color);
-        palette.setColor(group, QPalette::Text, color);
-        palette.setColor(group, QPalette::ButtonText, color);
-    }
-    widget->setPalette(palette);
+    Style::followPalette(widget, "tint", [widget, tint] {
+        QPalette palette = widget->palette();
+        const QColor color = tintColor(tint, palette);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, color);
+            palette.setColor(group, QPalette::Text, color);
+            palette.setColor(group, QPalette::ButtonText, color);
+        }
+        widget->setPalette(palette);
+    });
 }
 
 QLineEdit *field(const QString &placeholder, QWidget *parent)
@@ -42,9 +44,12 @@ QLineEdit *field(const QString &placeholder, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setPlaceholderText(placeholder);
     // the style's own disabled placeholder is darker than the enabled one
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, palette.color(QPalette::Disabled, QPalette::Text));
-    field->setPalette(palette);
+    Style::followPalette(field, "placeholder", [field] {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Disabled, QPalette::PlaceholderText,
+                         palette.color(QPalette::Disabled, QPalette::Text));
+        field->setPalette(palette);
+    });
     return field;
 }
 

@@ -5,9 +5,9 @@
 #include "appstore/sheetparts.h"
 #include "appstore/storetexts.h"
 #include "platform/characters.h"
-#include "widgets/disclosuresection.h"
 #include "platform/l10n.h"
 #include "platform/languagenames.h"
+#include "widgets/disclosuresection.h"
 #include "widgets/linelimitedlabel.h"
 
 #include <QDir>
@@ -125,6 +125,7 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
         line->addWidget(title);
         QLabel *counter = SheetParts::label(QString(), Style::Text::caption, section.widget->content());
         counter->setObjectName(QStringLiteral("counter-") + field.id);
+        counter->setFont(Style::tabularFigures(counter->font()));
         line->addWidget(counter);
         line->addStretch();
         QToolButton *copy = SheetParts::borderlessButton(Kestrova::tr("Kopieren"), QStringLiteral("doc.on.doc"),

@@ -79,6 +79,8 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
     stack->addWidget(makeActionBar());
     stack->addWidget(makeInputRow());
     makeToolbarItems();
+    // the screen's keys belong to the input field: the person can write their idea at once
+    setFocusProxy(m_input);
 
     Workspace *ws = m_workspace.get();
     connect(m_project.get(), &Project::messagesChanged, this, [this] {
@@ -460,6 +462,9 @@ void ProjectView::resizeEvent(QResizeEvent *event)
 void ProjectView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        m_input->setFocus(Qt::OtherFocusReason);
+    }
     if (!m_phoneWatch) {
         m_phoneWatch = m_workspace->watchPhone();
     }

@@ -79,6 +79,8 @@ QWidget *windowRow(const QString &title, bool big, const Quota::Window &window, 
     }
     auto *percent = textLabel(Kestrova::tr("%1 genutzt").arg(percentText(share)), row,
                               big ? Style::Text::title3 : Style::Text::body);
+    percent->setObjectName(QStringLiteral("percent"));
+    percent->setFont(Style::tabularFigures(percent->font()));
     if (!big) {
         Style::setSecondary(percent);
     }
@@ -92,12 +94,19 @@ QWidget *windowRow(const QString &title, bool big, const Quota::Window &window, 
     bar->setValue(int(std::lround(share * 1000)));
     bar->setTextVisible(false);
     bar->setFixedHeight(6);
-    const QColor tint = tintColor(QuotaBadge::color(window, now), row->palette());
-    QColor track = row->palette().color(QPalette::Mid);
-    track.setAlphaF(0.3);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: %1; }"
-                                      "QProgressBar::chunk { border-radius: 3px; background: %2; }")
-                           .arg(track.name(QColor::HexArgb), tint.name()));
+    const Tint tint = QuotaBadge::color(window, now);
+    Style::followPalette(bar, "bar", [bar, tint] {
+        // the application's: a bar with a style sheet keeps its own palette as it was
+        const QPalette palette = QGuiApplication::palette();
+        QColor track = palette.color(QPalette::Mid);
+        track.setAlphaF(0.3);
+        const QString sheet = QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: %1; }"
+                                             "QProgressBar::chunk { border-radius: 3px; background: %2; }")
+                                  .arg(track.name(QColor::HexArgb), tintColor(tint, palette).name());
+        if (bar->styleSheet() != sheet) {
+            bar->setStyleSheet(sheet);
+        }
+    });
     column->addWidget(bar);
 
     if (window.resetsAt > now) {
@@ -136,10 +145,21 @@ public:
         delete m_content;
         m_content = content;
         layout()->addWidget(content);
-        adjustSize();
+        content->show(); // at once: an open popover measures it now, not one turn later
+        fitHeight();
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QFrame::event(event);
+        // new rows while it is open (a refreshed quota): the popover grows or shrinks with them
+        if (event->type() == QEvent::LayoutRequest) {
+            fitHeight();
+        }
+        return handled;
+    }
+
     void hideEvent(QHideEvent *event) override
     {
         QFrame::hideEvent(event);
@@ -149,6 +169,17 @@ protected:
     }
 
 private:
+    void fitHeight()
+    {
+        QLayout *column = layout();
+        column->activate();
+        const int height =
+            column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
+        if (height != this->height()) {
+            resize(width(), height);
+        }
+    }
+
     std::function<void()> m_closed;
     QPointer<QWidget> m_content;
 };
@@ -159,6 +190,8 @@ QuotaBadge::QuotaBadge(QuotaModel *model, QWidget *parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(QSize(kGaugeSize, kGaugeSize));
+    // the percentage changes while the person watches: its digits keep their width
+    setFont(Style::tabularFigures(font()));
     setAutoRaise(true);
     setToolTip(Kestrova::tr("Wie viel deiner aktuellen Claude-Sitzung schon genutzt ist"));
     connect(this, &QToolButton::clicked, this, [this] { setPopoverShown(!m_popoverShown); });
@@ -274,8 +307,7 @@ void QuotaBadge::fillPopover()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         auto *icon = new QLabel(hint);
-        icon->setPixmap(
-            symbolIcon(QStringLiteral("hourglass"), Tint::orange).pixmap(QSize(16, 16), devicePixelRatioF()));
+        showSymbol(icon, Symbol{QStringLiteral("hourglass"), Tint::orange}, QSize(16, 16));
         auto *text = textLabel(Kestrova::tr("Gerade aufgebraucht. Es geht weiter, sobald es sich erneuert."), hint,
                                Style::Text::callout);
         text->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "platform/l10n.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -47,17 +48,48 @@ QStringList Kestrova::preferredLanguages()
 
 QTranslator *Kestrova::installTranslator(QCoreApplication *app)
 {
+    QString interface = QStringLiteral("de");
+    QTranslator *installed = nullptr;
     for (const QString &language : preferredLanguages()) {
         const QString code = QLocale(language).name().section(QLatin1Char('_'), 0, 0);
         if (code == QLatin1String("de")) {
-            return nullptr; // the source language needs no translation
+            break; // the source language needs no translation
         }
         auto *translator = new QTranslator(app);
         if (translator->load(QStringLiteral(":/i18n/kestrova_%1.qm").arg(code))) {
             app->installTranslator(translator);
-            return translator;
+            installed = translator;
+            interface = code;
+            break;
         }
         delete translator;
     }
-    return nullptr;
+
+    // one language everywhere: no English button and no weekday of the system's own language
+    const QLocale locale = interfaceLocale(interface, QLocale::system());
+    QLocale::setDefault(locale);
+    const auto earlier = app->findChildren<QTranslator *>(QStringLiteral("qtbase"), Qt::FindDirectChildrenOnly);
+    for (QTranslator *old : earlier) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    auto *qt = new QTranslator(app);
+    qt->setObjectName(QStringLiteral("qtbase"));
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app->installTranslator(qt);
+    } else {
+        delete qt;
+    }
+    return installed;
+}
+
+QLocale Kestrova::interfaceLocale(const QString &language, const QLocale &system)
+{
+    const QLocale own(language);
+    const QLocale regional(own.language(), system.territory());
+    if (regional.language() == own.language() && regional.territory() == system.territory()) {
+        return regional;
+    }
+    return own;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+class QLocale;
 class QTranslator;
 
 // Every German text the person sees goes through this one context, so one German sentence is
@@ -33,7 +34,13 @@ public:
     // The languages to translate into: the chosen one, otherwise the system's own.
     static QStringList preferredLanguages();
 
-    // Loads and installs the translation for the first preferred language that has one.
-    // Returns the installed translator, or nullptr when the interface stays German.
+    // Loads and installs the translation for the first preferred language that has one, and Qt's
+    // own texts (standard buttons, text fields' menus) in that language; dates, weekdays and
+    // language names follow it from then on. Returns the installed translator of Kestrova's own
+    // texts, or nullptr when the interface stays German.
     static QTranslator *installTranslator(QCoreApplication *app);
+
+    // The locale of an interface language: in the system's region where the language has
+    // formats for it (English in Germany), otherwise in the language's own (Japanese in Japan).
+    static QLocale interfaceLocale(const QString &language, const QLocale &system);
 };

@@ -124,7 +124,7 @@ public:
         m_icon->setVisible(bool(symbol));
         m_icon->setProperty("symbol", symbol ? symbol->name : QString());
         if (symbol) {
-            m_icon->setPixmap(symbolIcon(*symbol).pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
+            showSymbol(m_icon, *symbol, QSize(kIconSize, kIconSize));
         }
         m_title->setText(check.title);
         m_detail->setText(check.detail);

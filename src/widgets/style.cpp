@@ -3,8 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 namespace Style {
 
@@ -44,7 +50,118 @@ Metrics metrics(Text style)
     return {13, false};
 }
 
+class PaletteFollower;
+
+// Tells every follower when the application's palette changes: a widget with a style sheet keeps
+// its own palette then and hears of no change itself.
+class PaletteWatcher : public QObject
+{
+public:
+    // The application's watcher; none once the application is gone.
+    static PaletteWatcher *instance()
+    {
+        static QPointer<PaletteWatcher> s_watcher;
+        if (!s_watcher && QCoreApplication::instance()) {
+            s_watcher = new PaletteWatcher(QCoreApplication::instance());
+        }
+        return s_watcher;
+    }
+
+    void add(PaletteFollower *follower) { m_followers << follower; }
+    void remove(PaletteFollower *follower) { m_followers.removeAll(follower); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit PaletteWatcher(QObject *application)
+        : QObject(application)
+    {
+        application->installEventFilter(this);
+    }
+
+    QList<PaletteFollower *> m_followers;
+};
+
+// Calls its function again on each palette change of the widget it belongs to.
+class PaletteFollower : public QObject
+{
+public:
+    PaletteFollower(QWidget *widget, const char *key)
+        : QObject(widget)
+    {
+        setObjectName(QLatin1String(key));
+        widget->installEventFilter(this);
+        if (PaletteWatcher *watcher = PaletteWatcher::instance()) {
+            watcher->add(this);
+        }
+    }
+    ~PaletteFollower() override
+    {
+        if (PaletteWatcher *watcher = PaletteWatcher::instance()) {
+            watcher->remove(this);
+        }
+    }
+
+    void setApply(std::function<void()> apply) { m_apply = std::move(apply); }
+    void apply()
+    {
+        // what it sets changes the palette once more; that change is its own
+        if (m_applying || !m_apply) {
+            return;
+        }
+        m_applying = true;
+        m_apply();
+        m_applying = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::PaletteChange) {
+            apply();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_apply;
+    bool m_applying = false;
+};
+
+bool PaletteWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::ApplicationPaletteChange) {
+        // a copy: what a follower sets may make or end others
+        const QList<PaletteFollower *> followers = m_followers;
+        for (PaletteFollower *follower : followers) {
+            if (m_followers.contains(follower)) {
+                follower->apply();
+            }
+        }
+    }
+    return false;
+}
+
+// `from` moved `amount` of the way towards `to`.
+QColor mix(const QColor &from, const QColor &to, qreal amount)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount);
+}
+
 } // namespace
+
+void followPalette(QWidget *widget, const char *key, std::function<void()> apply)
+{
+    auto *follower = widget->findChild<PaletteFollower *>(QLatin1String(key), Qt::FindDirectChildrenOnly);
+    if (!follower) {
+        follower = new PaletteFollower(widget, key);
+    }
+    follower->setApply(std::move(apply));
+    follower->apply();
+}
 
 QFont font(Text style)
 {
@@ -65,30 +182,78 @@ void setFont(QWidget *widget, Text style)
 
 void setSecondary(QWidget *widget)
 {
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        const QColor secondary = palette.color(group, QPalette::PlaceholderText);
-        palette.setColor(group, QPalette::WindowText, secondary);
-        palette.setColor(group, QPalette::Text, secondary);
-    }
-    widget->setPalette(palette);
+    followPalette(widget, "secondary", [widget] {
+        QPalette palette = widget->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor secondary = palette.color(group, QPalette::PlaceholderText);
+            palette.setColor(group, QPalette::WindowText, secondary);
+            palette.setColor(group, QPalette::Text, secondary);
+        }
+        widget->setPalette(palette);
+    });
+}
+
+ProminentColors prominentColors(const QPalette &palette)
+{
+    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
+    // disabled: a pale accent with the window's own text toned towards it, still easy to read
+    const QColor disabled = mix(palette.color(QPalette::Active, QPalette::Window), accent, 0.35);
+    return {accent,
+            palette.color(QPalette::Active, QPalette::HighlightedText),
+            accent.lighter(112),
+            accent.darker(118),
+            disabled,
+            mix(palette.color(QPalette::Active, QPalette::WindowText), disabled, 0.3)};
 }
 
 void makeProminent(QAbstractButton *button, bool large)
 {
-    const QPalette palette = button->palette();
-    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
-    const QString padding = large ? QStringLiteral("7px 14px") : QStringLiteral("4px 12px");
-    const QString radius = large ? QStringLiteral("8px") : QStringLiteral("6px");
-    button->setStyleSheet(
-        QStringLiteral("QAbstractButton { background-color: %1; color: %2; border: none; border-radius: %3; "
-                       "padding: %4; }"
-                       "QAbstractButton:hover { background-color: %5; }"
-                       "QAbstractButton:pressed { background-color: %6; }"
-                       "QAbstractButton:disabled { background-color: %7; color: %8; }")
-            .arg(accent.name(), palette.color(QPalette::Active, QPalette::HighlightedText).name(), radius, padding,
-                 accent.lighter(112).name(), accent.darker(118).name(), palette.color(QPalette::Midlight).name(),
-                 palette.color(QPalette::Disabled, QPalette::ButtonText).name()));
+    followPalette(button, "prominent", [button, large] {
+        // the application's: a button with a style sheet keeps its own palette (and class palette) as it was
+        const ProminentColors colors = prominentColors(QGuiApplication::palette());
+        const QString padding = large ? QStringLiteral("7px 14px") : QStringLiteral("4px 12px");
+        const QString radius = large ? QStringLiteral("8px") : QStringLiteral("6px");
+        const QString sheet =
+            QStringLiteral("QAbstractButton { background-color: %1; color: %2; border: none; border-radius: %3; "
+                           "padding: %4; }"
+                           "QAbstractButton:hover { background-color: %5; }"
+                           "QAbstractButton:pressed { background-color: %6; }"
+                           "QAbstractButton:disabled { background-color: %7; color: %8; }")
+                .arg(colors.background.name(), colors.text.name(), radius, padding, colors.hover.name(),
+                     colors.pressed.name(), colors.disabledBackground.name(), colors.disabledText.name());
+        // setting a style sheet polishes the button again: only when the colours changed
+        if (button->styleSheet() != sheet) {
+            button->setStyleSheet(sheet);
+        }
+    });
+}
+
+bool hasTabularFigures(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(digit)), zero)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QFont tabularFigures(const QFont &font)
+{
+    QFont tabular = font;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    tabular.setFeature("tnum", 1);
+#endif
+    if (hasTabularFigures(tabular)) {
+        return tabular;
+    }
+    // no tabular figures to switch on: the fixed-pitch face at the same size and weight has them
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : fixed.pointSizeF());
+    fixed.setWeight(font.weight());
+    return fixed;
 }
 
 QColor cardColor(const QPalette &palette)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 
+#include <functional>
+
 class QAbstractButton;
-class QColor;
 class QPalette;
 class QWidget;
 
@@ -17,11 +19,32 @@ enum class Text { largeTitle, title, title2, title3, headline, body, callout, su
 QFont font(Text style);
 void setFont(QWidget *widget, Text style);
 
+// Runs `apply` now and again each time the widget's palette changes (light and dark appearance),
+// for colours taken from the palette once. A later call with the same key replaces the earlier.
+void followPalette(QWidget *widget, const char *key, std::function<void()> apply);
+
 // Draws a label's text in the secondary text colour.
 void setSecondary(QWidget *widget);
 
+// The colours of a prominent button in a palette, enabled and disabled.
+struct ProminentColors
+{
+    QColor background;
+    QColor text;
+    QColor hover;
+    QColor pressed;
+    QColor disabledBackground;
+    QColor disabledText;
+};
+ProminentColors prominentColors(const QPalette &palette);
+
 // The accent-filled look of the one main button of a place; `large` for the large control size.
 void makeProminent(QAbstractButton *button, bool large = false);
+
+// The font with digits of equal width, so changing numbers do not make their text jitter.
+QFont tabularFigures(const QFont &font);
+// Whether the ten digits of the font have the same width.
+bool hasTabularFigures(const QFont &font);
 
 // The fill of grouped content (cards) standing on the window's background.
 QColor cardColor(const QPalette &palette);

@@ -1,8 +1,11 @@
 #include "widgets/symbols.h"
 
+#include "widgets/style.h"
+
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -439,6 +442,13 @@ QIcon symbolIcon(const QString &name, Tint tint)
 QIcon symbolIcon(const Symbol &symbol)
 {
     return symbolIcon(symbol.name, symbol.tint);
+}
+
+void showSymbol(QLabel *label, const Symbol &symbol, const QSize &size)
+{
+    Style::followPalette(label, "symbol", [label, symbol, size] {
+        label->setPixmap(symbolIcon(symbol).pixmap(size, label->devicePixelRatioF()));
+    });
 }
 
 bool isKnownSymbol(const QString &name)

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QString>
 
+class QLabel;
 class QPalette;
 
 // The colours a symbol can take: the system's green, orange or red, the secondary text colour,
@@ -25,6 +26,9 @@ struct Symbol
 // everywhere. An unknown name gives a null icon.
 QIcon symbolIcon(const QString &name, Tint tint = Tint::none);
 QIcon symbolIcon(const Symbol &symbol);
+
+// Shows a symbol as a label's picture, drawn again in the new colours when the palette changes.
+void showSymbol(QLabel *label, const Symbol &symbol, const QSize &size);
 
 // Whether a name is one of the known symbols.
 bool isKnownSymbol(const QString &name);

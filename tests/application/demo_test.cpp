@@ -1,6 +1,7 @@
 #include "../agent/workspacefixture.h"
 
 #include "agent/phonewatch.h"
+#include "application/languagepicker.h"
 #include "projects/projectstore.h"
 #include "setup/setupmodel.h"
 
@@ -117,6 +118,20 @@ TEST_F(DemoTest, theSimulatorAndTheConnectedIPhoneRunTheApp)
     workspace->installOnPhone();
     ASSERT_TRUE(waitUntil([&] { return settled(*workspace); }, 30000));
     EXPECT_EQ(entries(*project), QList<Entry>{status(QStringLiteral("Die App läuft jetzt auf Annas iPhone."))});
+}
+
+TEST_F(DemoTest, theLanguageSwitchComesBackThroughTheStandInOpen)
+{
+    // the demo's application: a stand-in that notes its arguments where it stands
+    const QString folder = TestWorld::temp() + QStringLiteral("/Kestrova App");
+    const QString executable = writeFile(folder + QStringLiteral("/kestrova"),
+                                         "#!/bin/sh\necho \"started $#\" > \"$(dirname \"$0\")/marker\"\n");
+    QFile(executable).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    LanguagePicker::relaunch(executable);
+
+    ASSERT_TRUE(waitUntil([&] { return readFile(folder + QStringLiteral("/marker")) == "started 0\n"; }));
+    EXPECT_EQ(calls(QStringLiteral("open")).value(0).args, QStringList{executable});
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 
 #include "application/languagepicker.h"
 #include "platform/l10n.h"
+#include "platform/languagenames.h"
 #include "platform/tools.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTranslator>
@@ -18,6 +21,15 @@ namespace {
 class LanguagePickerTest : public KestrovaTest
 {
 protected:
+    // Takes out Qt's own translations that installing the interface language put in.
+    static void removeQtTranslators()
+    {
+        const auto installed = QCoreApplication::instance()->findChildren<QTranslator *>(QStringLiteral("qtbase"));
+        for (QTranslator *translator : installed) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
     static void store(std::optional<bool> flag, std::optional<QStringList> languages)
     {
         QSettings settings;
@@ -231,6 +243,7 @@ TEST_F(LanguagePickerTest, translatorFollowsTheStoredChoice)
         EXPECT_EQ(Kestrova::preferredLanguages(), c.preferred);
     }
 
+    const QLocale locale;
     QSettings().clear();
     store(true, QStringList{QStringLiteral("ja")});
     QTranslator *translator = Kestrova::installTranslator(QCoreApplication::instance());
@@ -242,6 +255,35 @@ TEST_F(LanguagePickerTest, translatorFollowsTheStoredChoice)
     QSettings().clear();
     store(true, QStringList{QStringLiteral("de")});
     EXPECT_EQ(Kestrova::installTranslator(QCoreApplication::instance()), nullptr);
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+    removeQtTranslators();
+    QLocale::setDefault(locale);
+}
+
+TEST_F(LanguagePickerTest, datesLanguageNamesAndQtsOwnTextsFollowTheInterfaceLanguage)
+{
+    // the system's region where the language has formats for it
+    const QLocale germany(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(Kestrova::interfaceLocale(QStringLiteral("de"), germany), germany);
+    EXPECT_EQ(Kestrova::interfaceLocale(QStringLiteral("en"), germany), QLocale(QLocale::English, QLocale::Germany));
+    EXPECT_EQ(Kestrova::interfaceLocale(QStringLiteral("ja"), germany), QLocale(QLocale::Japanese, QLocale::Japan));
+
+    const QLocale locale;
+    store(true, QStringList{QStringLiteral("ja")});
+    QTranslator *translator = Kestrova::installTranslator(QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr);
+    const QDate sunday(2026, 12, 13);
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    EXPECT_EQ(QLocale().toString(sunday, QStringLiteral("dddd")), QStringLiteral("日曜日"));
+    EXPECT_EQ(LanguageNames::name(QStringLiteral("de")), QStringLiteral("ドイツ語"));
+    // Qt's standard buttons and text menus
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    removeQtTranslators();
+    QLocale::setDefault(locale);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 } // namespace

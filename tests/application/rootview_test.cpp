@@ -15,6 +15,7 @@
 #include "setup/terminalpane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <QCoroTask>
 
@@ -350,6 +353,63 @@ TEST_F(RootViewTest, closingTheWindowThatHoldsTheTerminalHandsItToAnOpenOne)
     EXPECT_EQ(recording->parentWidget(), nullptr);
     root->terminalAction()->trigger();
     EXPECT_EQ(recording->parentWidget(), root->terminalPane());
+}
+
+TEST_F(RootViewTest, theShownTerminalTakesTheKeysAndHandsThemBackWhenHidden)
+{
+    root->setProjectViewFactory([](const ProjectPtr &, QWidget *parent) {
+        auto *view = new QWidget(parent);
+        auto *field = new QLineEdit(view);
+        (new QVBoxLayout(view))->addWidget(field);
+        view->setFocusProxy(field);
+        return view;
+    });
+    const ProjectPtr created = store->create(QStringLiteral("Wetter"));
+    root->setSelection(RootView::ProjectRow{created->id()});
+    root->show();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    auto *field = root->detailContent()->findChild<QLineEdit *>();
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    root->terminalAction()->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), recording) << "typed into the terminal, not sent to the agent";
+    root->terminalAction()->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // keys moved elsewhere meanwhile stay where the person put them
+    root->terminalAction()->trigger();
+    root->sidebar()->setFocus();
+    root->terminalAction()->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), root->sidebar());
+
+    // the start-up checks of the shown window end before the world goes
+    ASSERT_TRUE(waitUntil([&] { return !setup->running(); }, 30000));
+}
+
+TEST_F(RootViewTest, theSidebarFollowsAChangeOfTheAppearance)
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf2));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
+    QWidget *sidebar = root->sidebar()->parentWidget();
+    const QListWidgetItem *header = root->sidebar()->item(1);
+
+    for (const QPalette &palette : {dark, light}) {
+        QApplication::setPalette(palette);
+        // the widgets hear of the new palette through a posted event
+        ASSERT_TRUE(waitUntil(
+            [&] { return sidebar->palette().color(QPalette::Window) == palette.color(QPalette::Window).darker(104); }));
+        EXPECT_EQ(header->foreground().color(), palette.color(QPalette::PlaceholderText));
+        const QString accent = palette.color(QPalette::Active, QPalette::Highlight).name();
+        EXPECT_TRUE(root->sidebar()->styleSheet().contains(accent)) << "the selected row";
+        EXPECT_TRUE(root->newAppButton()->styleSheet().contains(accent)) << "the prominent button";
+    }
 }
 
 TEST_F(RootViewTest, startupProbesTheQuotaOnceOnlyWhenEveryCheckIsReady)

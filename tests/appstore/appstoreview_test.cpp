@@ -29,8 +29,13 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
 
@@ -889,6 +894,9 @@ TEST_F(AppStoreViewTest, theFooterShowsProgressOverKeptMessages)
     auto *problem = find<LineLimitedLabel>(QStringLiteral("problem"));
     EXPECT_EQ(problem->maximumLines(), 3);
     EXPECT_TRUE(waitUntil([&] { return problem->height() == problem->linesHeight(3); }, 2000)) << problem->height();
+    EXPECT_EQ(problem->shownLines(),
+              (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei…")}))
+        << "a cut text ends in an ellipsis";
     EXPECT_TRUE(problem->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(problem->palette().color(QPalette::WindowText), tintColor(Tint::orange, problem->palette()));
 
@@ -911,6 +919,84 @@ TEST_F(AppStoreViewTest, theFooterShowsProgressOverKeptMessages)
     // Escape is "Fertig"
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(AppStoreViewTest, theFooterRunsSpinnerStepStoppThenSpaceThenFertig)
+{
+    openSheet();
+    workspace->setBusy(true);
+    workspace->setStep(QStringLiteral("Baue die App …"));
+    auto *spinner = find<QWidget>(QStringLiteral("spinner"));
+    auto *step = find<QWidget>(QStringLiteral("stepText"));
+    auto *stop = find<QWidget>(QStringLiteral("stop"));
+    auto *close = find<QWidget>(QStringLiteral("close"));
+    const auto left = [&](const QWidget *w) { return w->mapTo(view.get(), QPoint(0, 0)).x(); };
+    const auto right = [&](const QWidget *w) { return left(w) + w->width(); };
+    ASSERT_TRUE(waitUntil([&] { return stop->isVisible() && step->width() > 0 && right(stop) <= left(close); }));
+
+    EXPECT_LE(right(spinner), left(step));
+    EXPECT_LE(right(step), left(stop));
+    EXPECT_LE(left(stop) - right(step), 12) << "\"Stopp\" follows the step text";
+    EXPECT_GT(left(close) - right(stop), 200) << "the flexible space stands before \"Fertig\"";
+    workspace->setBusy(false);
+    workspace->setStep(QString());
+}
+
+TEST_F(AppStoreViewTest, theSheetFitsTheScreenAndScrolls)
+{
+    openSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const int available = view->screen()->availableGeometry().height();
+    const int frame = view->frameGeometry().height() - view->geometry().height();
+    EXPECT_EQ(view->size(), QSize(680, std::min(780, available - frame)));
+    EXPECT_EQ(AppStoreView::fittedSize(1200), QSize(680, 780)) << "the sheet's own size where it fits";
+    EXPECT_EQ(AppStoreView::fittedSize(600), QSize(680, 600));
+    EXPECT_LE(view->frameGeometry().height(), available);
+    const QScrollBar *bar = find<QScrollArea>(QStringLiteral("steps"))->verticalScrollBar();
+    EXPECT_TRUE(view->height() == 780 || waitUntil([&] { return bar->maximum() > 0; })) << "what is left scrolls";
+
+    // the wishes field shows its whole placeholder
+    auto *wish = find<QLineEdit>(QStringLiteral("iconWish"));
+    QStyleOptionFrame option;
+    option.initFrom(wish);
+    option.lineWidth = wish->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, wish);
+    const QRect text = wish->style()->subElementRect(QStyle::SE_LineEditContents, &option, wish);
+    EXPECT_GE(text.width() - 4, wish->fontMetrics().horizontalAdvance(wish->placeholderText()));
+}
+
+TEST_F(AppStoreViewTest, theStepThePersonWasOnStaysInPlaceWhenTheStepsAreBuiltAnew)
+{
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 1290, 2796);
+    openSheet();
+    view->setFixedSize(680, 400); // a small screen: most of the steps lie below
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto *scroll = find<QScrollArea>(QStringLiteral("steps"));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 300; }));
+    QCoreApplication::processEvents();
+    bar->setValue(std::min(bar->maximum() - 20, view->findChild<QWidget *>(QStringLiteral("step4"))->y() + 30));
+    // the step that stands at the top of the visible part, and where it stands (in the column
+    // shown now: the one built before goes a moment later)
+    const auto shownRow = [&](int number) {
+        return scroll->widget()->findChild<QWidget *>(QStringLiteral("step%1").arg(number));
+    };
+    int number = 1;
+    while (number < 6 && shownRow(number + 1)->y() <= bar->value()) {
+        ++number;
+    }
+    ASSERT_GE(number, 4) << "below the screenshots";
+    const auto place = [&] { return shownRow(number)->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
+    const int before = place();
+
+    view->raiseRefresh();
+    EXPECT_TRUE(waitUntil([&] { return place() == before; })) << place() << " instead of " << before;
+
+    // the screenshots above it grow by a language
+    image(storeDir() + QStringLiteral("/screenshots/en/1.png"), 1290, 2796);
+    view->raiseRefresh();
+    EXPECT_TRUE(waitUntil([&] { return place() == before; })) << place() << " instead of " << before;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place(), before) << "also once the new column is laid out";
 }
 
 TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)

@@ -10,9 +10,15 @@
 #include "chat/quotabadge.h"
 #include "platform/desktop.h"
 #include "projects/projectstore.h"
+#include "setup/setupmodel.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
@@ -543,6 +549,43 @@ TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrova"));
     delete window;
+}
+
+TEST_F(ProjectViewTest, theInputFieldHasTheKeysWhenAChatIsShown)
+{
+    addRule(deviceList({}));
+    makeProject();
+    KestrovaApp app;
+    const std::unique_ptr<QMainWindow> window(app.newMainWindow());
+    auto *root = qobject_cast<RootView *>(window->centralWidget());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto chatInput = [&]() -> QWidget * {
+        auto *chat = qobject_cast<ProjectView *>(root->detailContent());
+        return chat ? chat->inputField() : nullptr;
+    };
+
+    // chosen in the sidebar
+    root->sidebar()->setFocus();
+    root->sidebar()->setCurrentRow(2);
+    ASSERT_NE(chatInput(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), chatInput());
+
+    // made in the new-app dialog
+    root->newAppButton()->click();
+    QDialog *dialog = root->newAppDialog();
+    dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Gießplan"));
+    for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons()) {
+        if (button->text() == QStringLiteral("Erstellen")) {
+            button->click();
+        }
+    }
+    ASSERT_EQ(window->windowTitle(), QStringLiteral("Gießplan"));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == chatInput(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+
+    ASSERT_TRUE(waitUntil([&] { return !app.setup()->running(); }, 30000));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "agent/quotamodel.h"
 #include "chat/quotabadge.h"
+#include "widgets/style.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -109,6 +110,40 @@ TEST_F(QuotaBadgeTest, popoverShowsBothWindowsTheHintAndTheUpdateTime)
 
     badge().popover()->close();
     EXPECT_FALSE(badge().popoverShown()) << "closing the popover any way clears the flag";
+}
+
+TEST_F(QuotaBadgeTest, theOpenPopoverGrowsWithNewRowsAndNumbersKeepTheirWidth)
+{
+    badge().click();
+    QWidget *popover = badge().popover();
+    ASSERT_NE(popover, nullptr);
+    const auto clipped = [&] {
+        QStringList cut;
+        for (const QWidget *child : popover->findChildren<QWidget *>()) {
+            const QRect area(child->mapTo(popover, QPoint(0, 0)), child->size());
+            // outside the popover, or squeezed below the height its text needs
+            const auto *label = qobject_cast<const QLabel *>(child);
+            const bool squeezed =
+                label && label->hasHeightForWidth() && label->height() < label->heightForWidth(label->width());
+            if (child->isVisible() && (!popover->rect().contains(area) || squeezed)) {
+                cut << child->objectName() + QLatin1Char(':') + child->metaObject()->className();
+            }
+        }
+        return cut;
+    };
+    EXPECT_TRUE(waitUntil([&] { return clipped().isEmpty(); })) << clipped().join(QLatin1Char(' ')).toStdString();
+
+    // while it is open, the probe brings both windows and the hint: the popover makes room for them
+    model->setQuota(Quota{Quota::Window{0.75, ahead}, Quota::Window{0.3, ahead}, true, now});
+    EXPECT_TRUE(waitUntil([&] { return clipped().isEmpty(); })) << clipped().join(QLatin1Char(' ')).toStdString();
+    ASSERT_NE(popover->findChild<QWidget *>(QStringLiteral("limited")), nullptr);
+
+    const QList<QLabel *> percents = popover->findChildren<QLabel *>(QStringLiteral("percent"));
+    ASSERT_EQ(percents.size(), 2);
+    for (const QLabel *percent : percents) {
+        EXPECT_TRUE(Style::hasTabularFigures(percent->font())) << percent->text().toStdString();
+    }
+    EXPECT_TRUE(Style::hasTabularFigures(badge().font()));
 }
 
 TEST_F(QuotaBadgeTest, refreshButtonRunsOneProbe)
