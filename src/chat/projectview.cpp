@@ -81,10 +81,12 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
     makeToolbarItems();
 
     Workspace *ws = m_workspace.get();
-    connect(m_project.get(), &Project::messagesChanged, this, [this] {
-        showMessages();
-        showActions();
-    });
+    for (const auto changed : {&Project::messagesChanged, &Project::messageAppended}) {
+        connect(m_project.get(), changed, this, [this] {
+            showMessages();
+            showActions();
+        });
+    }
     connect(m_project.get(), &Project::infoChanged, this, [this] {
         showTitle();
         showActions();

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class ChatWriter;
+
 // One app project, identified by its folder name. Owned through std::shared_ptr; changed on the
 // GUI thread only; every change is followed by save().
 class Project : public QObject, public std::enable_shared_from_this<Project>
@@ -32,17 +34,23 @@ public:
     void setMessages(const QList<ChatMessage> &messages);
     void append(const ChatMessage &message);
 
-    // Writes "project.json" and "chat.json"; failures are dropped.
+    // Writes "project.json" at once and "chat.json" in the background, in order; failures are
+    // dropped.
     void save();
     // Writes "project.json" only; true when it reached the disk.
     bool saveInfo();
+    // Blocks until every save so far, of any project, has reached the disk.
+    static void waitForAllSaves();
 
     // Whether the simulator build product exists (checked on every call).
     bool isBuilt() const;
 
 Q_SIGNALS:
     void infoChanged();
+    // The whole list was replaced.
     void messagesChanged();
+    // One entry was added at the end of the list.
+    void messageAppended();
 
 private:
     void setAsideUnreadableChat();
@@ -52,6 +60,9 @@ private:
     ProjectInfo m_info;
     QList<ChatMessage> m_messages;
     bool m_unreadableChat = false;
+    std::shared_ptr<ChatWriter> m_chatWriter;
+    // how many entries, from the front, the writer already holds; none after a replacement
+    qsizetype m_written = -1;
 };
 
 using ProjectPtr = std::shared_ptr<Project>;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -156,6 +157,41 @@ TEST_F(ProjectStoreTest, sortsNewestFirstAndKeepsListingOrderForEqualTimes)
     EXPECT_EQ(ids(store), QStringList{QStringLiteral("new")} + listing + QStringList{QStringLiteral("old")});
 }
 
+TEST_F(ProjectStoreTest, savesAfterAppendsAndReplacementsLeaveTheLatestListInTheIndentedForm)
+{
+    writeProject(QStringLiteral("p"), info());
+    ProjectStore store;
+    const ProjectPtr project = store.find(QStringLiteral("p"));
+    ASSERT_TRUE(project);
+    QList<ChatMessage> expected;
+    const auto add = [&](const QString &text) {
+        ChatMessage message = ChatMessage::make(ChatMessage::Role::assistant, text);
+        message.date = QDateTime(QDate(2026, 12, 2), QTime(8, 30, int(expected.size())), Qt::UTC);
+        expected << message;
+        project->append(message);
+    };
+    // saves follow each other faster than the disk: each one must still land whole and in order
+    for (int i = 0; i < 50; ++i) {
+        add(QStringLiteral("Eintrag %1 mit \"Zeichen\" / und\nZeilen").arg(i));
+        project->save();
+    }
+    expected = expected.mid(10, 20);
+    project->setMessages(expected);
+    project->save();
+    add(QStringLiteral("Danach"));
+    project->save();
+    Project::waitForAllSaves();
+
+    const QByteArray saved = readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/chat.json"));
+    EXPECT_EQ(ChatMessage::decodeList(saved), expected);
+    QJsonArray array;
+    for (const ChatMessage &message : std::as_const(expected)) {
+        array.append(message.toJson());
+    }
+    EXPECT_EQ(saved, QJsonDocument(array).toJson(QJsonDocument::Indented)) << "the indented form of the whole list";
+    EXPECT_EQ(ChatMessage::encodeList({}), QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
+}
+
 TEST_F(ProjectStoreTest, saveWritesPrettyJsonWithoutEmptyOptionalsAndReadsBack)
 {
     writeProject(QStringLiteral("p"), info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": null)"));
@@ -171,6 +207,7 @@ TEST_F(ProjectStoreTest, saveWritesPrettyJsonWithoutEmptyOptionalsAndReadsBack)
     project->append(withFraction);
     project->append(imaged);
     project->save();
+    Project::waitForAllSaves();
 
     const QByteArray projectJson = readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/project.json"));
     EXPECT_TRUE(projectJson.contains("\n    \"")) << "pretty-printed";
@@ -203,6 +240,7 @@ TEST_F(ProjectStoreTest, unreadableChatIsSetAsideBeforeTheNextSave)
     project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
     project->save();
     project->save(); // a second save must not set the new chat aside
+    Project::waitForAllSaves();
 
     const QStringList aside =
         QDir(projectDir(QStringLiteral("p"))).entryList({QStringLiteral("chat.json.unreadable-*")}, QDir::Files);
