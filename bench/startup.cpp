@@ -89,8 +89,6 @@ void storeLoad(benchmark::State &state)
             entries += project->messages().size();
         }
         benchmark::DoNotOptimize(entries);
-        state.PauseTiming();
-        state.ResumeTiming();
     }
 }
 BENCHMARK(storeLoad)->Unit(benchmark::kMillisecond);
@@ -98,6 +96,8 @@ BENCHMARK(storeLoad)->Unit(benchmark::kMillisecond);
 void firstWindow(benchmark::State &state)
 {
     fillRoot();
+    // kept to the end: the window's start-up checks go on after it is shown
+    static std::vector<std::unique_ptr<KestrovaApp>> s_apps;
     for (auto _ : state) {
         auto app = std::make_unique<KestrovaApp>();
         QMainWindow *window = app->newMainWindow();
@@ -106,13 +106,12 @@ void firstWindow(benchmark::State &state)
         QCoreApplication::processEvents();
         window->repaint();
         state.PauseTiming();
-        delete window;
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->hide();
+        s_apps.push_back(std::move(app));
         state.ResumeTiming();
     }
 }
-BENCHMARK(firstWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

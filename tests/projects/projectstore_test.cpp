@@ -281,6 +281,35 @@ TEST_F(ProjectStoreTest, isBuiltLooksForTheSimulatorProductEachTime)
     EXPECT_TRUE(project->isBuilt());
 }
 
+TEST(IsoDateTest, readsTheWrittenFormAndTheOtherZonedForms)
+{
+    const QDateTime utc(QDate(2026, 12, 1), QTime(10, 0, 5), Qt::UTC);
+    const struct
+    {
+        const char *text;
+        std::optional<QDateTime> date;
+    } cases[] = {
+        {"2026-12-01T10:00:05Z", utc},
+        {"2026-12-01T11:00:05+01:00", utc},
+        {"2026-12-01T10:00:05.250Z", utc.addMSecs(250)},
+        {"2026-12-01T24:00:00Z", QDateTime(QDate(2026, 12, 2), QTime(0, 0), Qt::UTC)},
+        {"2026-02-30T10:00:05Z", std::nullopt},
+        {"2026-12-01T10:60:05Z", std::nullopt},
+        {"2026-12-01 10:00:05Z", std::nullopt},
+        {"2026-12-01T10:00:05", std::nullopt},
+        {"2026-12-0xT10:00:05Z", std::nullopt},
+        {"२०२६-12-01T10:00:05Z", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QDateTime> date = IsoDate::parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(date, c.date);
+        if (date) {
+            EXPECT_EQ(date->timeSpec(), Qt::UTC);
+        }
+    }
+}
+
 TEST(IsoDateTest, writesWholeSecondsInUtc)
 {
     const QDateTime local(QDate(2026, 3, 1), QTime(23, 59, 59, 999), QTimeZone(3600));
