@@ -286,6 +286,14 @@ void MessageList::layoutRows()
     m_layoutScheduled = false;
     QScrollBar *bar = verticalScrollBar();
     const int viewHeight = viewport()->height();
+    // the entry at the top of the visible part stays where it is while heights above it change
+    // (above the first entry nothing moves)
+    qsizetype anchor = bar->value() > entriesTop() ? m_heights.find(bar->value() - entriesTop()) : -1;
+    if (anchor >= qsizetype(m_rows.size())) {
+        anchor = -1;
+    }
+    const qint64 anchorOffset = anchor >= 0 ? bar->value() - topOf(anchor) : 0;
+
     if (columnWidth() != m_width) {
         m_width = columnWidth();
         // every height was for the old width
@@ -295,10 +303,6 @@ void MessageList::layoutRows()
     m_footerHeight = m_footer ? measure(m_footer) : 0;
     const qsizetype count = qsizetype(m_rows.size());
 
-    // the entry at the top of the visible part stays where it is while heights above it change
-    const qsizetype anchor = m_heights.find(bar->value() - entriesTop());
-    const qint64 anchorOffset = bar->value() - topOf(anchor);
-
     // the rows in and near the visible part, and while an animation runs those it ends on
     QList<std::pair<qsizetype, qsizetype>> near;
     const auto isNear = [&near](qsizetype index) {
@@ -306,6 +310,10 @@ void MessageList::layoutRows()
                            [index](const auto &range) { return index >= range.first && index <= range.second; });
     };
     QHash<QUuid, Bubble *> spare;
+    bar->setRange(0, int(qMax<qint64>(0, contentHeight() - viewHeight)));
+    if (anchor >= 0 && anchor < count && topOf(anchor) + anchorOffset != bar->value()) {
+        bar->setValue(int(topOf(anchor) + anchorOffset));
+    }
     for (int pass = 0; pass < 4; ++pass) {
         const qint64 value = bar->value();
         near = {{m_heights.find(value - viewHeight - entriesTop()),
@@ -334,7 +342,7 @@ void MessageList::layoutRows()
         if (!changed) {
             break;
         }
-        if (anchor < count) {
+        if (anchor >= 0 && anchor < count) {
             bar->setValue(int(topOf(anchor) + anchorOffset));
         }
     }

@@ -18,7 +18,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 class QWidgetAction;
 class QuotaBadge;
 class RoundedBox;

@@ -632,10 +632,16 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
     EXPECT_EQ(view->bubbleAt(10000)->shownText(), s_ready);
     EXPECT_EQ(view->bubbleAt(0), nullptr);
     EXPECT_LE(liveRows(), 100);
-    const QList<Bubble *> live = view->bubbles();
-    for (qsizetype i = 1; i < live.size(); ++i) {
-        EXPECT_EQ(live[i]->y(), live[i - 1]->geometry().bottom() + 1 + 12) << "rows in order, 12 points apart";
+    // paging up builds the rows above, measured where they were estimated, without a gap or overlap
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        const QList<Bubble *> live = view->bubbles();
+        for (qsizetype i = 1; i < live.size(); ++i) {
+            EXPECT_EQ(live[i]->y(), live[i - 1]->geometry().bottom() + 1 + 12) << "rows in order, 12 points apart";
+        }
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     }
+    EXPECT_LE(liveRows(), 100);
 }
 
 TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)
