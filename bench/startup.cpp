@@ -77,6 +77,25 @@ void readAndParse(benchmark::State &state)
 }
 BENCHMARK(readAndParse)->Unit(benchmark::kMillisecond);
 
+// One chat of 200 entries on one core: the JSON parse alone, and the parse with the decoding.
+void parseOneChat(benchmark::State &state)
+{
+    const QByteArray json = ChatMessage::encodeList(chat(kEntries));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(json).isNull());
+    }
+}
+BENCHMARK(parseOneChat)->Unit(benchmark::kMicrosecond);
+
+void decodeOneChat(benchmark::State &state)
+{
+    const QByteArray json = ChatMessage::encodeList(chat(kEntries));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ChatMessage::decodeList(json)->size());
+    }
+}
+BENCHMARK(decodeOneChat)->Unit(benchmark::kMicrosecond);
+
 void storeLoad(benchmark::State &state)
 {
     fillRoot();
