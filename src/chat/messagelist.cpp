@@ -404,6 +404,16 @@ void MessageList::showEvent(QShowEvent *event)
     layoutRows();
 }
 
+void MessageList::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        // the estimates were made with the old font
+        m_width = -1;
+        scheduleLayout();
+    }
+}
+
 bool MessageList::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
