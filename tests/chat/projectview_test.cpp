@@ -9,6 +9,7 @@
 #include "chat/messagelist.h"
 #include "chat/projectview.h"
 #include "chat/quotabadge.h"
+#include "chat/roundedbox.h"
 #include "platform/desktop.h"
 #include "projects/projectstore.h"
 
@@ -642,6 +643,32 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     }
     EXPECT_LE(liveRows(), 100);
+}
+
+TEST_F(ProjectViewTest, bubblesBuiltBeforeAndAfterAPaletteChangeTakeItsColours)
+{
+    const ProjectPtr project = makeProject();
+    for (int i = 0; i < 300; ++i) {
+        project->append(ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i)));
+    }
+    open(project, true);
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    view->setPalette(dark);
+    const auto fillOf = [](const Bubble *bubble) {
+        return bubble->findChild<RoundedBox *>(QStringLiteral("bubble"))->fill();
+    };
+    ASSERT_NE(view->bubbleAt(1), nullptr);
+    EXPECT_EQ(fillOf(view->bubbleAt(0)), QColor(10, 132, 255));
+    EXPECT_EQ(fillOf(view->bubbleAt(1)), Bubble::secondaryFill(dark));
+
+    QScrollBar *bar = view->messageList()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(299) != nullptr; }));
+    EXPECT_EQ(fillOf(view->bubbleAt(298)), QColor(10, 132, 255)) << "built after the change";
+    EXPECT_EQ(fillOf(view->bubbleAt(299)), Bubble::secondaryFill(dark));
 }
 
 TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)
