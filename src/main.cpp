@@ -1,5 +1,6 @@
 #include "application/kestrovaapp.h"
 #include "platform/l10n.h"
+#include "projects/project.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -14,5 +15,8 @@ int main(int argc, char *argv[])
 
     KestrovaApp kestrova;
     kestrova.newMainWindow()->show();
-    return app.exec();
+    const int status = app.exec();
+    // a chat saved in the background is on the disk before the process ends
+    Project::waitForAllSaves();
+    return status;
 }

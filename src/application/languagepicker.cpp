@@ -2,6 +2,7 @@
 
 #include "platform/l10n.h"
 #include "platform/tools.h"
+#include "projects/project.h"
 #include "widgets/symbols.h"
 
 #include <QComboBox>
@@ -149,6 +150,8 @@ void LanguagePicker::apply(const QString &code)
     }
     settings.sync();
 
+    // the new instance reads every chat as this one saved it
+    Project::waitForAllSaves();
     relaunch(m_bundlePath.value_or(bundlePath()));
     if (m_terminate) {
         m_terminate();

@@ -6,6 +6,7 @@
 #include "appstore/appstoreview.h"
 #include "chat/bubble.h"
 #include "chat/inputfield.h"
+#include "chat/messagelist.h"
 #include "chat/quotabadge.h"
 #include "chat/roundedbox.h"
 #include "platform/l10n.h"
@@ -14,17 +15,12 @@
 #include "widgets/symbols.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHideEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QToolButton>
@@ -84,7 +80,11 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
 
     Workspace *ws = m_workspace.get();
     connect(m_project.get(), &Project::messagesChanged, this, [this] {
-        showMessages();
+        showMessages(false);
+        showActions();
+    });
+    connect(m_project.get(), &Project::messageAppended, this, [this] {
+        showMessages(true);
         showActions();
     });
     connect(m_project.get(), &Project::infoChanged, this, [this] {
@@ -100,7 +100,7 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
 
     applyColors();
     showTitle();
-    showMessages();
+    showMessages(false);
     showBusy();
     showActions();
     showSendEnabled();
@@ -112,17 +112,8 @@ ProjectView::~ProjectView() = default;
 
 QWidget *ProjectView::makeMessageList()
 {
-    m_messageList = new QScrollArea(this);
-    m_messageList->setObjectName(QStringLiteral("messageList"));
-    m_messageList->setFrameShape(QFrame::NoFrame);
-    m_messageList->setWidgetResizable(true);
-    m_messageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("messageStack"));
-    m_stack = new QVBoxLayout(content);
-    m_stack->setContentsMargins(20, 20, 20, 20);
-    m_stack->setSpacing(12);
+    m_messageList = new MessageList(m_project, this);
+    QWidget *content = m_messageList->viewport();
 
     m_emptyState = new QWidget(content);
     m_emptyState->setObjectName(QStringLiteral("emptyState"));
@@ -143,7 +134,7 @@ QWidget *ProjectView::makeMessageList()
     m_explanation = explanation;
     empty->addWidget(title);
     empty->addWidget(explanation);
-    m_stack->addWidget(m_emptyState);
+    m_messageList->setHeader(m_emptyState);
 
     m_busyRow = new QWidget(content);
     m_busyRow->setObjectName(QStringLiteral("busy"));
@@ -161,16 +152,8 @@ QWidget *ProjectView::makeMessageList()
     m_stopButton->setCursor(Qt::PointingHandCursor);
     connect(m_stopButton, &QPushButton::clicked, this, &ProjectView::stop);
     busy->addWidget(m_stopButton, 0, Qt::AlignVCenter);
-    m_stack->addWidget(m_busyRow);
-    m_stack->addStretch(1);
-
-    m_messageList->setWidget(content);
-    content->setAutoFillBackground(false);
-    m_messageList->viewport()->setAutoFillBackground(false);
-
-    m_scrollAnimation = new QPropertyAnimation(m_messageList->verticalScrollBar(), "value", this);
-    m_scrollAnimation->setDuration(250);
-    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    m_busyRow->hide();
+    m_messageList->setFooter(m_busyRow);
     return m_messageList;
 }
 
@@ -318,40 +301,25 @@ void ProjectView::setAppStoreShown(bool shown)
 
 QList<Bubble *> ProjectView::bubbles() const
 {
-    return m_bubbles;
+    return m_messageList->bubbles();
 }
 
-void ProjectView::showMessages()
+Bubble *ProjectView::bubbleAt(qsizetype index) const
 {
-    const QList<ChatMessage> &messages = m_project->messages();
-    QWidget *content = m_messageList->widget();
-    const bool countChanged = messages.size() != m_bubbles.size();
+    return m_messageList->bubbleAt(index);
+}
 
-    // an entry keeps its bubble while it stays the same
-    QHash<QUuid, Bubble *> old;
-    for (Bubble *bubble : std::as_const(m_bubbles)) {
-        old.insert(bubble->message().id, bubble);
+void ProjectView::showMessages(bool appended)
+{
+    const qsizetype count = m_project->messages().size();
+    if (appended) {
+        m_messageList->appended();
+    } else {
+        m_messageList->reset();
     }
-    QList<Bubble *> bubbles;
-    bubbles.reserve(messages.size());
-    for (const ChatMessage &message : messages) {
-        Bubble *bubble = old.take(message.id);
-        if (bubble && !(bubble->message() == message)) {
-            delete bubble;
-            bubble = nullptr;
-        }
-        bubbles << (bubble ? bubble : new Bubble(message, content));
-    }
-    qDeleteAll(old);
-    for (Bubble *bubble : std::as_const(bubbles)) {
-        m_stack->removeWidget(bubble);
-    }
-    for (qsizetype i = 0; i < bubbles.size(); ++i) {
-        m_stack->insertWidget(int(i) + 1, bubbles[i]);
-        bubbles[i]->show();
-    }
-    m_bubbles = bubbles;
-    m_emptyState->setVisible(messages.isEmpty());
+    m_emptyState->setVisible(count == 0);
+    const bool countChanged = count != m_shownCount;
+    m_shownCount = count;
     if (countChanged && m_built) {
         scrollToLast();
     }
@@ -392,44 +360,13 @@ void ProjectView::busyTurned(bool busy)
     showActions();
     showSendEnabled();
     if (busy) {
-        scrollToBottomOf(m_busyRow);
+        m_messageList->scrollToFooter();
     }
 }
 
 void ProjectView::scrollToLast()
 {
-    if (!m_bubbles.isEmpty()) {
-        scrollToBottomOf(m_bubbles.constLast());
-    }
-}
-
-void ProjectView::scrollToBottomOf(QWidget *row)
-{
-    m_scrollTarget = row;
-    if (!m_scrollScheduled) {
-        // once the changes of this turn of the event loop are all in
-        m_scrollScheduled = true;
-        QMetaObject::invokeMethod(this, &ProjectView::runScroll, Qt::QueuedConnection);
-    }
-}
-
-void ProjectView::runScroll()
-{
-    m_scrollScheduled = false;
-    QWidget *row = m_scrollTarget;
-    if (!row || !row->isVisible()) {
-        return;
-    }
-    // the list takes its new height before it is measured
-    m_stack->activate();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QScrollBar *bar = m_messageList->verticalScrollBar();
-    const int bottom = row->mapTo(m_messageList->widget(), QPoint(0, row->height())).y();
-    const int target = qBound(bar->minimum(), bottom - m_messageList->viewport()->height(), bar->maximum());
-    m_scrollAnimation->stop();
-    m_scrollAnimation->setStartValue(bar->value());
-    m_scrollAnimation->setEndValue(target);
-    m_scrollAnimation->start();
+    m_messageList->scrollToLastEntry();
 }
 
 void ProjectView::applyColors()

@@ -11,15 +11,13 @@
 class AppStoreView;
 class Bubble;
 class InputField;
+class MessageList;
 class PhoneWatch;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPropertyAnimation;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class QWidgetAction;
 class QuotaBadge;
 class RoundedBox;
@@ -55,9 +53,12 @@ public:
     void scrollToLast();
 
     // The pieces of the screen.
-    QScrollArea *messageList() const { return m_messageList; }
+    MessageList *messageList() const { return m_messageList; }
     QWidget *emptyState() const { return m_emptyState; }
+    // The bubbles that are live now (those in and near the visible part), in list order, and the
+    // live bubble of the entry at `index`, or null.
     QList<Bubble *> bubbles() const;
+    Bubble *bubbleAt(qsizetype index) const;
     QWidget *busyRow() const { return m_busyRow; }
     QLabel *busyText() const { return m_busyText; }
     QPushButton *stopButton() const { return m_stopButton; }
@@ -84,7 +85,7 @@ private:
     QWidget *makeInputRow();
     void makeToolbarItems();
 
-    void showMessages();
+    void showMessages(bool appended);
     void showBusy();
     void showActions();
     void showSendEnabled();
@@ -92,19 +93,16 @@ private:
     // The colours taken from the palette, again when it changes between light and dark.
     void applyColors();
     void busyTurned(bool busy);
-    void scrollToBottomOf(QWidget *row);
-    void runScroll();
 
     WorkspacePtr m_workspace;
     ProjectPtr m_project;
     std::unique_ptr<PhoneWatch> m_phoneWatch;
     QPointer<AppStoreView> m_appStore;
 
-    QScrollArea *m_messageList = nullptr;
-    QVBoxLayout *m_stack = nullptr;
+    MessageList *m_messageList = nullptr;
     QWidget *m_emptyState = nullptr;
     QLabel *m_explanation = nullptr;
-    QList<Bubble *> m_bubbles;
+    qsizetype m_shownCount = 0;
     QWidget *m_busyRow = nullptr;
     QLabel *m_busyText = nullptr;
     QPushButton *m_stopButton = nullptr;
@@ -119,8 +117,5 @@ private:
     QuotaBadge *m_quotaBadge = nullptr;
     QComboBox *m_modelPicker = nullptr;
 
-    QPointer<QWidget> m_scrollTarget;
-    QPropertyAnimation *m_scrollAnimation = nullptr;
-    bool m_scrollScheduled = false;
     bool m_built = false;
 };

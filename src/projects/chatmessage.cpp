@@ -81,11 +81,51 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonObject &object)
 
 QByteArray ChatMessage::encodeList(const QList<ChatMessage> &messages)
 {
-    QJsonArray array;
+    QList<QByteArray> entries;
+    entries.reserve(messages.size());
     for (const ChatMessage &message : messages) {
-        array.append(message.toJson());
+        entries.append(encodeEntry(message));
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    return joinEntries(entries);
+}
+
+QByteArray ChatMessage::encodeEntry(const ChatMessage &message)
+{
+    // the object one level in, as the indented writer puts it inside an array
+    const QByteArray object = QJsonDocument(message.toJson()).toJson(QJsonDocument::Indented);
+    QByteArray entry;
+    entry.reserve(object.size() + object.count('\n') * 4);
+    qsizetype start = 0;
+    while (start < object.size()) {
+        qsizetype end = object.indexOf('\n', start);
+        if (end < 0) {
+            end = object.size();
+        }
+        if (!entry.isEmpty()) {
+            entry += '\n';
+        }
+        entry += "    ";
+        entry += QByteArrayView(object).sliced(start, end - start);
+        start = end + 1;
+    }
+    return entry;
+}
+
+QByteArray ChatMessage::joinEntries(const QList<QByteArray> &entries)
+{
+    qsizetype size = 4;
+    for (const QByteArray &entry : entries) {
+        size += entry.size() + 2;
+    }
+    QByteArray json;
+    json.reserve(size);
+    json += "[\n";
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        json += entries[i];
+        json += i + 1 < entries.size() ? ",\n" : "\n";
+    }
+    json += "]\n";
+    return json;
 }
 
 std::optional<QList<ChatMessage>> ChatMessage::decodeList(const QByteArray &json)

@@ -30,5 +30,8 @@ struct ChatMessage
     QJsonObject toJson() const;
     [[nodiscard]] static std::optional<ChatMessage> fromJson(const QJsonObject &object);
     static QByteArray encodeList(const QList<ChatMessage> &messages);
+    // One entry as it stands in the pretty-printed list, and the list made of such entries.
+    static QByteArray encodeEntry(const ChatMessage &message);
+    static QByteArray joinEntries(const QList<QByteArray> &entries);
     [[nodiscard]] static std::optional<QList<ChatMessage>> decodeList(const QByteArray &json);
 };

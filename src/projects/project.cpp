@@ -1,6 +1,7 @@
 #include "projects/project.h"
 
 #include "platform/textfiles.h"
+#include "projects/chatwriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +14,7 @@ Project::Project(const QString &dir, const ProjectInfo &info, const QList<ChatMe
     , m_info(info)
     , m_messages(messages)
     , m_unreadableChat(unreadableChat)
+    , m_chatWriter(std::make_shared<ChatWriter>(QDir(dir).filePath(QStringLiteral("chat.json"))))
 {
 }
 
@@ -36,13 +38,14 @@ void Project::setMessages(const QList<ChatMessage> &messages)
         return;
     }
     m_messages = messages;
+    m_written = -1;
     Q_EMIT messagesChanged();
 }
 
 void Project::append(const ChatMessage &message)
 {
     m_messages.append(message);
-    Q_EMIT messagesChanged();
+    Q_EMIT messageAppended();
 }
 
 bool Project::saveInfo()
@@ -64,8 +67,18 @@ void Project::save()
     if (m_unreadableChat) {
         setAsideUnreadableChat();
     }
-    [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(QDir(m_dir).filePath(QStringLiteral("chat.json")),
-                                                                     ChatMessage::encodeList(m_messages));
+    // the writer is handed what changed since the last save, never the whole chat again
+    if (m_written < 0) {
+        m_chatWriter->replaceAll(m_messages);
+    } else {
+        m_chatWriter->append(m_messages.sliced(m_written));
+    }
+    m_written = m_messages.size();
+}
+
+void Project::waitForAllSaves()
+{
+    ChatWriter::waitForAll();
 }
 
 void Project::detach()
@@ -74,6 +87,7 @@ void Project::detach()
         return;
     }
     m_detached = true;
+    m_chatWriter->stop();
     Q_EMIT detached();
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class ChatWriter;
+
 // One app project, identified by its folder name. Owned through std::shared_ptr; changed on the
 // GUI thread only; every change is followed by save().
 class Project : public QObject, public std::enable_shared_from_this<Project>
@@ -32,10 +34,13 @@ public:
     void setMessages(const QList<ChatMessage> &messages);
     void append(const ChatMessage &message);
 
-    // Writes "project.json" and "chat.json"; failures are dropped. Does nothing once detached.
+    // Writes "project.json" at once and "chat.json" in the background, in order; failures are
+    // dropped. Does nothing once detached.
     void save();
     // Writes "project.json" only; true when it reached the disk.
     bool saveInfo();
+    // Blocks until every save so far, of any project, has reached the disk.
+    static void waitForAllSaves();
 
     // The project's folder has gone to the Trash: nothing of it is written any more, and whoever
     // works on it ends what runs (detached() tells them).
@@ -47,8 +52,11 @@ public:
 
 Q_SIGNALS:
     void infoChanged();
+    // The whole list was replaced.
     void messagesChanged();
     void detached();
+    // One entry was added at the end of the list.
+    void messageAppended();
 
 private:
     void setAsideUnreadableChat();
@@ -59,6 +67,9 @@ private:
     QList<ChatMessage> m_messages;
     bool m_unreadableChat = false;
     bool m_detached = false;
+    std::shared_ptr<ChatWriter> m_chatWriter;
+    // how many entries, from the front, the writer already holds; none after a replacement
+    qsizetype m_written = -1;
 };
 
 using ProjectPtr = std::shared_ptr<Project>;

@@ -135,6 +135,8 @@ ProjectPtr ProjectStore::create(const QString &name)
         throw FileError(QDir(dir).filePath(QStringLiteral("project.json")), QStringLiteral("could not be written"));
     }
     project->save();
+    // a new project is whole on the disk before it is listed
+    Project::waitForAllSaves();
     QList<ProjectPtr> projects = m_projects;
     projects.prepend(project);
     setProjects(projects);

@@ -1,10 +1,13 @@
 #include "projects/projectstore.h"
 
+#include "runner/runner.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -47,15 +50,24 @@ std::optional<QByteArray> readBytes(const QString &path)
     return file.readAll();
 }
 
-ProjectPtr loadProject(const QString &dir)
+// A project as read from its folder, before it becomes a Project on the GUI thread.
+struct LoadedProject
+{
+    QString dir;
+    ProjectInfo info;
+    QList<ChatMessage> messages;
+    bool unreadableChat = false;
+};
+
+std::optional<LoadedProject> loadProject(const QString &dir)
 {
     const auto infoBytes = readBytes(QDir(dir).filePath(QStringLiteral("project.json")));
     if (!infoBytes) {
-        return nullptr;
+        return std::nullopt;
     }
     const auto info = ProjectInfo::decode(*infoBytes);
     if (!info) {
-        return nullptr;
+        return std::nullopt;
     }
     const QString chatPath = QDir(dir).filePath(QStringLiteral("chat.json"));
     std::optional<QList<ChatMessage>> messages;
@@ -65,7 +77,7 @@ ProjectPtr loadProject(const QString &dir)
         messages = chatBytes ? ChatMessage::decodeList(*chatBytes) : std::nullopt;
         unreadable = !messages.has_value();
     }
-    return std::make_shared<Project>(dir, *info, messages.value_or(QList<ChatMessage>{}), unreadable);
+    return LoadedProject{dir, *info, messages.value_or(QList<ChatMessage>{}), unreadable};
 }
 
 } // namespace
@@ -73,11 +85,19 @@ ProjectPtr loadProject(const QString &dir)
 void ProjectStore::load()
 {
     QDir().mkpath(root());
-    QList<ProjectPtr> loaded;
+    QStringList dirs;
     QDirIterator entries(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
-        if (ProjectPtr project = loadProject(entries.next())) {
-            loaded.append(project);
+        dirs.append(entries.next());
+    }
+    // the folders are read and decoded side by side; the results keep the listing order
+    const QList<std::optional<LoadedProject>> read =
+        QtConcurrent::blockingMapped(Runner::pool(), dirs, [](const QString &dir) { return loadProject(dir); });
+    QList<ProjectPtr> loaded;
+    for (const std::optional<LoadedProject> &project : read) {
+        if (project) {
+            loaded.append(
+                std::make_shared<Project>(project->dir, project->info, project->messages, project->unreadableChat));
         }
     }
     std::stable_sort(loaded.begin(), loaded.end(),

@@ -94,6 +94,7 @@ protected:
     // The chat as "chat.json" holds it, and as it must read back from the list in memory (whole seconds).
     static QStringList savedChat()
     {
+        Project::waitForAllSaves();
         return chatLines(ChatMessage::decodeList(readFile(dir() + QStringLiteral("/chat.json")))
                              .value_or(QList<ChatMessage>{
                                  ChatMessage::make(Role::error, QStringLiteral("<unreadable chat.json>"))}));

@@ -193,6 +193,7 @@ TEST_F(WorkspaceDevicesTest, installOnPhoneReportsTheDeviceOrWhatStoodInTheWay)
 
         EXPECT_EQ(entries(*project), c.entries);
         EXPECT_EQ(texts(steps), c.steps);
+        Project::waitForAllSaves();
         const std::optional<QList<ChatMessage>> saved =
             ChatMessage::decodeList(readFile(dir() + QStringLiteral("/chat.json")));
         ASSERT_TRUE(saved.has_value());

@@ -6,13 +6,16 @@
 #include "appstore/appstoreview.h"
 #include "chat/bubble.h"
 #include "chat/inputfield.h"
+#include "chat/messagelist.h"
 #include "chat/projectview.h"
 #include "chat/quotabadge.h"
+#include "chat/roundedbox.h"
 #include "platform/desktop.h"
 #include "projects/projectstore.h"
 #include "setup/setupmodel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -80,7 +83,8 @@ protected:
     // Where a row ends in the list's content, and where the visible part of the list ends.
     int bottomOf(const QWidget *row) const
     {
-        return row->mapTo(view->messageList()->widget(), QPoint(0, row->height())).y();
+        return row->mapTo(view->messageList()->viewport(), QPoint(0, row->height())).y() +
+               view->messageList()->verticalScrollBar()->value();
     }
     int visibleBottom() const
     {
@@ -507,8 +511,10 @@ TEST_F(ProjectViewTest, theListMovesToTheNewestEntryOnlyWhenOneIsAddedOrWorkBegi
     EXPECT_EQ(bar->value(), 0) << "a long chat opens at its top";
 
     project->append(ChatMessage::make(Role::status, s_ready));
-    const Bubble *last = view->bubbles().constLast();
-    EXPECT_TRUE(waitUntil([&] { return visibleBottom() == bottomOf(last); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const Bubble *last = view->bubbleAt(project->messages().size() - 1);
+        return last && visibleBottom() == bottomOf(last);
+    }));
 
     bar->setValue(0);
     workspace().setBusy(true);
@@ -518,6 +524,155 @@ TEST_F(ProjectViewTest, theListMovesToTheNewestEntryOnlyWhenOneIsAddedOrWorkBegi
     workspace().setBusy(false);
     QTest::qWait(300);
     EXPECT_EQ(bar->value(), 0) << "ending work moves nothing";
+}
+
+TEST_F(ProjectViewTest, theListFollowsAppendsEditsAndRemovalsInOrder)
+{
+    const ProjectPtr project = makeProject();
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 6; ++i) {
+        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i));
+    }
+    project->setMessages(messages);
+    open(project, true);
+    const Bubble *kept = view->bubbleAt(3);
+    ASSERT_NE(kept, nullptr);
+
+    // the second entry edited, the fifth removed, a new one put in front, another appended
+    messages[1].text = QStringLiteral("Geändert");
+    messages.removeAt(4);
+    messages.prepend(ChatMessage::make(Role::status, QStringLiteral("Vorne")));
+    project->setMessages(messages);
+    project->append(ChatMessage::make(Role::error, QStringLiteral("Hinten")));
+
+    EXPECT_EQ(shown(), (QList<Entry>{status(QStringLiteral("Vorne")), user(QStringLiteral("Eintrag 0")),
+                                     assistant(QStringLiteral("Geändert")), user(QStringLiteral("Eintrag 2")),
+                                     assistant(QStringLiteral("Eintrag 3")), assistant(QStringLiteral("Eintrag 5")),
+                                     error(QStringLiteral("Hinten"))}));
+    EXPECT_EQ(view->bubbleAt(4), kept) << "an unchanged entry keeps its bubble";
+    // each row stands below the one before it, and the busy row below the last
+    workspace().setBusy(true);
+    int bottom = 0;
+    for (const Bubble *bubble : view->bubbles()) {
+        EXPECT_GE(bubble->y(), bottom + 12);
+        bottom = bubble->geometry().bottom() + 1;
+    }
+    EXPECT_GE(view->busyRow()->y(), bottom + 12);
+
+    project->setMessages({});
+    EXPECT_TRUE(view->bubbles().isEmpty());
+    EXPECT_FALSE(view->emptyState()->isHidden());
+}
+
+TEST_F(ProjectViewTest, aSelectedTextIsCopiedAsShown)
+{
+    const ProjectPtr project = makeProject();
+    project->append(ChatMessage::make(Role::user, QStringLiteral("Mach **das** so")));
+    project->append(ChatMessage::make(Role::assistant, QStringLiteral("Ist **fett** und `code`.")));
+    project->append(ChatMessage::make(Role::error, QStringLiteral("Das ging nicht.")));
+    open(project, true);
+    const QStringList copied = {QStringLiteral("Mach **das** so"), QStringLiteral("Ist fett und code."),
+                                QStringLiteral("Das ging nicht.")};
+    for (qsizetype i = 0; i < copied.size(); ++i) {
+        QTextBrowser *text = view->bubbleAt(i)->textView();
+        ASSERT_NE(text, nullptr);
+        QApplication::clipboard()->clear();
+        text->setFocus();
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), copied[i]);
+    }
+}
+
+TEST_F(ProjectViewTest, aNarrowerWindowWrapsALongAnswerOntoMoreLines)
+{
+    const ProjectPtr project = makeProject();
+    QString answer;
+    for (int i = 0; i < 40; ++i) {
+        answer += QStringLiteral("Die App zeigt jetzt das Wetter. ");
+    }
+    project->append(ChatMessage::make(Role::assistant, answer));
+    project->append(ChatMessage::make(Role::status, s_ready));
+    open(project, true);
+    const auto wide = view->bubbleAt(0)->height();
+
+    view->resize(520, 640);
+    ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(0)->height() > wide; }));
+    const Bubble *long_ = view->bubbleAt(0);
+    const QTextBrowser *text = long_->textView();
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "every line of the answer shows";
+    EXPECT_LE(long_->width(), view->messageList()->viewport()->width() - 40);
+    EXPECT_GE(view->bubbleAt(1)->y(), long_->geometry().bottom() + 1 + 12) << "the next row moved down";
+
+    view->resize(900, 640);
+    ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(0)->height() == wide; }));
+}
+
+TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
+{
+    addRule(deviceList({}));
+    const ProjectPtr project = makeProject();
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 10000; ++i) {
+        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user,
+                                      QStringLiteral("Nachricht %1: *etwas* wärmer, bitte.").arg(i));
+    }
+    project->setMessages(messages);
+    open(project, true);
+    const auto liveRows = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->messageList()->viewport()->findChildren<Bubble *>(Qt::FindDirectChildrenOnly).size();
+    };
+    ASSERT_NE(view->bubbleAt(0), nullptr) << "the top of the chat shows";
+    EXPECT_LE(liveRows(), 100);
+
+    // at the end, a new entry is built and shown at the bottom; what scrolled away was let go
+    QScrollBar *bar = view->messageList()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    project->append(ChatMessage::make(Role::status, s_ready));
+    ASSERT_TRUE(waitUntil([&] {
+        const Bubble *last = view->bubbleAt(10000);
+        return last && visibleBottom() == bottomOf(last);
+    }));
+    EXPECT_EQ(view->bubbleAt(10000)->shownText(), s_ready);
+    EXPECT_EQ(view->bubbleAt(0), nullptr);
+    EXPECT_LE(liveRows(), 100);
+    // paging up builds the rows above, measured where they were estimated, without a gap or overlap
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        const QList<Bubble *> live = view->bubbles();
+        for (qsizetype i = 1; i < live.size(); ++i) {
+            EXPECT_EQ(live[i]->y(), live[i - 1]->geometry().bottom() + 1 + 12) << "rows in order, 12 points apart";
+        }
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    }
+    EXPECT_LE(liveRows(), 100);
+}
+
+TEST_F(ProjectViewTest, bubblesBuiltBeforeAndAfterAPaletteChangeTakeItsColours)
+{
+    const ProjectPtr project = makeProject();
+    for (int i = 0; i < 300; ++i) {
+        project->append(ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i)));
+    }
+    open(project, true);
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    view->setPalette(dark);
+    const auto fillOf = [](const Bubble *bubble) {
+        return bubble->findChild<RoundedBox *>(QStringLiteral("bubble"))->fill();
+    };
+    ASSERT_NE(view->bubbleAt(1), nullptr);
+    EXPECT_EQ(fillOf(view->bubbleAt(0)), QColor(10, 132, 255));
+    EXPECT_EQ(fillOf(view->bubbleAt(1)), Bubble::secondaryFill(dark));
+
+    QScrollBar *bar = view->messageList()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(299) != nullptr; }));
+    EXPECT_EQ(fillOf(view->bubbleAt(298)), QColor(10, 132, 255)) << "built after the change";
+    EXPECT_EQ(fillOf(view->bubbleAt(299)), Bubble::secondaryFill(dark));
 }
 
 TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)

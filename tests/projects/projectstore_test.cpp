@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -156,6 +157,41 @@ TEST_F(ProjectStoreTest, sortsNewestFirstAndKeepsListingOrderForEqualTimes)
     EXPECT_EQ(ids(store), QStringList{QStringLiteral("new")} + listing + QStringList{QStringLiteral("old")});
 }
 
+TEST_F(ProjectStoreTest, savesAfterAppendsAndReplacementsLeaveTheLatestListInTheIndentedForm)
+{
+    writeProject(QStringLiteral("p"), info());
+    ProjectStore store;
+    const ProjectPtr project = store.find(QStringLiteral("p"));
+    ASSERT_TRUE(project);
+    QList<ChatMessage> expected;
+    const auto add = [&](const QString &text) {
+        ChatMessage message = ChatMessage::make(ChatMessage::Role::assistant, text);
+        message.date = QDateTime(QDate(2026, 12, 2), QTime(8, 30, int(expected.size())), Qt::UTC);
+        expected << message;
+        project->append(message);
+    };
+    // saves follow each other faster than the disk: each one must still land whole and in order
+    for (int i = 0; i < 50; ++i) {
+        add(QStringLiteral("Eintrag %1 mit \"Zeichen\" / und\nZeilen").arg(i));
+        project->save();
+    }
+    expected = expected.mid(10, 20);
+    project->setMessages(expected);
+    project->save();
+    add(QStringLiteral("Danach"));
+    project->save();
+    Project::waitForAllSaves();
+
+    const QByteArray saved = readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/chat.json"));
+    EXPECT_EQ(ChatMessage::decodeList(saved), expected);
+    QJsonArray array;
+    for (const ChatMessage &message : std::as_const(expected)) {
+        array.append(message.toJson());
+    }
+    EXPECT_EQ(saved, QJsonDocument(array).toJson(QJsonDocument::Indented)) << "the indented form of the whole list";
+    EXPECT_EQ(ChatMessage::encodeList({}), QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
+}
+
 TEST_F(ProjectStoreTest, saveWritesPrettyJsonWithoutEmptyOptionalsAndReadsBack)
 {
     writeProject(QStringLiteral("p"), info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": null)"));
@@ -171,6 +207,7 @@ TEST_F(ProjectStoreTest, saveWritesPrettyJsonWithoutEmptyOptionalsAndReadsBack)
     project->append(withFraction);
     project->append(imaged);
     project->save();
+    Project::waitForAllSaves();
 
     const QByteArray projectJson = readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/project.json"));
     EXPECT_TRUE(projectJson.contains("\n    \"")) << "pretty-printed";
@@ -203,6 +240,7 @@ TEST_F(ProjectStoreTest, unreadableChatIsSetAsideBeforeTheNextSave)
     project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
     project->save();
     project->save(); // a second save must not set the new chat aside
+    Project::waitForAllSaves();
 
     const QStringList aside =
         QDir(projectDir(QStringLiteral("p"))).entryList({QStringLiteral("chat.json.unreadable-*")}, QDir::Files);
@@ -243,10 +281,19 @@ TEST_F(ProjectStoreTest, removeDetachesTheProjectSoNothingOfItIsWrittenAnyMore)
     QDir(dataHome).removeRecursively();
     const QString working = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(TestWorld::temp()));
+    // a chat save still under way when it goes ends in the Trash, never in a later folder
+    for (int i = 0; i < 500; ++i) {
+        project->append(ChatMessage::make(ChatMessage::Role::assistant, QStringLiteral("Alt %1").arg(i)));
+    }
+    project->save();
 
     store.remove(project);
     QDir::setCurrent(working);
     EXPECT_TRUE(QFileInfo::exists(dataHome + QStringLiteral("/Trash/files/fort/project.json")));
+    EXPECT_EQ(ChatMessage::decodeList(readFile(dataHome + QStringLiteral("/Trash/files/fort/chat.json")))
+                  .value_or(QList<ChatMessage>())
+                  .size(),
+              500);
     EXPECT_FALSE(QFileInfo::exists(TestWorld::temp() + QStringLiteral("/Trash")));
     EXPECT_TRUE(project->isDetached());
     EXPECT_EQ(detached.count(), 1);
@@ -256,6 +303,7 @@ TEST_F(ProjectStoreTest, removeDetachesTheProjectSoNothingOfItIsWrittenAnyMore)
     project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Hallo")));
     project->save();
     EXPECT_FALSE(project->saveInfo());
+    Project::waitForAllSaves();
     EXPECT_EQ(readFile(projectDir(QStringLiteral("fort")) + QStringLiteral("/project.json")),
               info(QStringLiteral("2026-12-02T10:00:00Z")));
     EXPECT_EQ(readFile(projectDir(QStringLiteral("fort")) + QStringLiteral("/chat.json")), "[]");
@@ -270,6 +318,35 @@ TEST_F(ProjectStoreTest, isBuiltLooksForTheSimulatorProductEachTime)
     QDir().mkpath(projectDir(QStringLiteral("p")) +
                   QStringLiteral("/app/.build/Build/Products/Debug-iphonesimulator/Wetter.app"));
     EXPECT_TRUE(project->isBuilt());
+}
+
+TEST(IsoDateTest, readsTheWrittenFormAndTheOtherZonedForms)
+{
+    const QDateTime utc(QDate(2026, 12, 1), QTime(10, 0, 5), Qt::UTC);
+    const struct
+    {
+        const char *text;
+        std::optional<QDateTime> date;
+    } cases[] = {
+        {"2026-12-01T10:00:05Z", utc},
+        {"2026-12-01T11:00:05+01:00", utc},
+        {"2026-12-01T10:00:05.250Z", utc.addMSecs(250)},
+        {"2026-12-01T24:00:00Z", QDateTime(QDate(2026, 12, 2), QTime(0, 0), Qt::UTC)},
+        {"2026-02-30T10:00:05Z", std::nullopt},
+        {"2026-12-01T10:60:05Z", std::nullopt},
+        {"2026-12-01 10:00:05Z", std::nullopt},
+        {"2026-12-01T10:00:05", std::nullopt},
+        {"2026-12-0xT10:00:05Z", std::nullopt},
+        {"२०२६-12-01T10:00:05Z", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<QDateTime> date = IsoDate::parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(date, c.date);
+        if (date) {
+            EXPECT_EQ(date->timeSpec(), Qt::UTC);
+        }
+    }
 }
 
 TEST(IsoDateTest, writesWholeSecondsInUtc)

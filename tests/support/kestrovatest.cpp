@@ -1,5 +1,7 @@
 #include "kestrovatest.h"
 
+#include "projects/project.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -131,6 +133,8 @@ void KestrovaTest::SetUp()
 
 void KestrovaTest::TearDown()
 {
+    // no chat is still being written when the next test's folders are made
+    Project::waitForAllSaves();
     QSettings().sync();
 }
 

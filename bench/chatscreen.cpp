@@ -1,0 +1,130 @@
+// The chat screen as a long-used project sees it: opening it (made, shown, first paint) with 100,
+// 1,000 and 10,000 mixed entries, and one new entry shown at each length with its save. The
+// memory counter is the heap the shown screen holds.
+#include "agent/workspace.h"
+#include "chat/projectview.h"
+#include "projects/project.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+namespace {
+
+QString s_root;
+
+// The entries of a turn as a heavy user sees them: a request, a formatted answer, status notes.
+QList<ChatMessage> chat(int count)
+{
+    using Role = ChatMessage::Role;
+    QList<ChatMessage> messages;
+    messages.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        switch (i % 4) {
+        case 0:
+            messages << ChatMessage::make(Role::user,
+                                          QStringLiteral("Nachricht %1: Mach den Hintergrund etwas wärmer und die "
+                                                         "Knöpfe größer, bitte.")
+                                              .arg(i));
+            break;
+        case 1:
+            messages << ChatMessage::make(
+                Role::assistant,
+                QStringLiteral("Erledigt (%1): Der Hintergrund ist jetzt **warm beige**, die Knöpfe sind *größer* und "
+                               "`ContentView.swift` nutzt eine neue Farbe.\nMehr dazu unter "
+                               "[Apples Richtlinien](https://developer.apple.com/design/).")
+                    .arg(i));
+            break;
+        case 2:
+            messages << ChatMessage::make(Role::status, QStringLiteral("Neue Version ist fertig."));
+            break;
+        default:
+            messages << ChatMessage::make(Role::status,
+                                          QStringLiteral("Ich habe mir das Ergebnis angesehen. Sieht gut aus."));
+            break;
+        }
+    }
+    return messages;
+}
+
+ProjectPtr makeProject(int entries)
+{
+    const QString dir = QDir(s_root).filePath(QStringLiteral("App%1").arg(entries));
+    QDir().mkpath(dir);
+    ProjectInfo info{QStringLiteral("App"),           QStringLiteral("App"), QStringLiteral("com.example.app123"),
+                     QDateTime::currentDateTimeUtc(), std::nullopt,          std::nullopt};
+    auto project = std::make_shared<Project>(dir, info, chat(entries));
+    return project;
+}
+
+// The heap memory in use, in bytes.
+double heapBytes()
+{
+    return double(mallinfo2().uordblks);
+}
+
+void showAndPaint(ProjectView &view)
+{
+    view.resize(900, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    view.repaint();
+}
+
+void openChat(benchmark::State &state)
+{
+    const ProjectPtr project = makeProject(int(state.range(0)));
+    double memory = 0;
+    for (auto _ : state) {
+        const double before = heapBytes();
+        auto view = std::make_unique<ProjectView>(Workspace::open(project));
+        showAndPaint(*view);
+        state.PauseTiming();
+        memory = heapBytes() - before;
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(state.range(0));
+    state.counters["screen_MB"] = memory / 1e6;
+}
+BENCHMARK(openChat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void newEntry(benchmark::State &state)
+{
+    const ProjectPtr project = makeProject(int(state.range(0)));
+    project->save();
+    ProjectView view(Workspace::open(project));
+    showAndPaint(view);
+    int i = 0;
+    for (auto _ : state) {
+        project->append(ChatMessage::make(ChatMessage::Role::status,
+                                          QStringLiteral("Ich habe noch etwas nachgebessert (%1).").arg(++i)));
+        project->save();
+        QCoreApplication::processEvents();
+        view.repaint();
+    }
+    state.counters["entries"] = double(state.range(0));
+}
+BENCHMARK(newEntry)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    s_root = home.path() + QStringLiteral("/projects");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,490 @@
+#include "chat/messagelist.h"
+
+#include "chat/bubble.h"
+#include "widgets/style.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kSpacing = 12;
+// the room kept outside a bubble's text (see Bubble): insets, the 60-point margin, the symbol
+constexpr int kTextInset = 28;
+constexpr int kBubbleMargin = 60;
+constexpr int kBubblePadding = 20;
+constexpr int kErrorPadding = 24;
+
+} // namespace
+
+void MessageList::Heights::build(const std::vector<int> &values)
+{
+    m_tree.assign(values.size() + 1, 0);
+    for (size_t i = 1; i < m_tree.size(); ++i) {
+        m_tree[i] += values[i - 1];
+        const size_t parent = i + (i & (~i + 1));
+        if (parent < m_tree.size()) {
+            m_tree[parent] += m_tree[i];
+        }
+    }
+}
+
+void MessageList::Heights::push(int value)
+{
+    const qsizetype n = size() + 1;
+    const qsizetype low = n & -n;
+    m_tree.push_back(value + prefix(n - 1) - prefix(n - low));
+}
+
+void MessageList::Heights::add(qsizetype index, int delta)
+{
+    for (qsizetype i = index + 1; i <= size(); i += i & -i) {
+        m_tree[size_t(i)] += delta;
+    }
+}
+
+qint64 MessageList::Heights::prefix(qsizetype count) const
+{
+    qint64 sum = 0;
+    for (qsizetype i = count; i > 0; i -= i & -i) {
+        sum += m_tree[size_t(i)];
+    }
+    return sum;
+}
+
+qsizetype MessageList::Heights::find(qint64 offset) const
+{
+    if (offset < 0) {
+        return 0;
+    }
+    qsizetype position = 0;
+    qsizetype step = 1;
+    while (step * 2 <= size()) {
+        step *= 2;
+    }
+    for (; step > 0; step /= 2) {
+        if (position + step <= size() && m_tree[size_t(position + step)] <= offset) {
+            position += step;
+            offset -= m_tree[size_t(position)];
+        }
+    }
+    return position;
+}
+
+MessageList::MessageList(ProjectPtr project, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_project(std::move(project))
+{
+    setObjectName(QStringLiteral("messageList"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setObjectName(QStringLiteral("messageStack"));
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(20);
+
+    m_scrollAnimation = new QVariantAnimation(this);
+    m_scrollAnimation->setStartValue(0.0);
+    m_scrollAnimation->setEndValue(1.0);
+    m_scrollAnimation->setDuration(250);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &progress) { animateScroll(progress.toReal()); });
+    connect(m_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+        m_animating = Target::none;
+        layoutRows();
+    });
+}
+
+MessageList::~MessageList() = default;
+
+void MessageList::setHeader(QWidget *header)
+{
+    m_header = header;
+    header->setParent(viewport());
+    header->installEventFilter(this);
+    layoutRows();
+}
+
+void MessageList::setFooter(QWidget *footer)
+{
+    m_footer = footer;
+    footer->setParent(viewport());
+    footer->installEventFilter(this);
+    layoutRows();
+}
+
+int MessageList::columnWidth() const
+{
+    return qMax(0, viewport()->width() - 2 * kMargin);
+}
+
+int MessageList::estimate(const ChatMessage &message) const
+{
+    // lines as the text would wrap at this width, counted from its length and its line breaks
+    const auto lines = [&](int textWidth) {
+        const qreal perLine = qMax<qreal>(1, textWidth / qMax<qreal>(1, m_charWidth));
+        return int(message.text.count(QLatin1Char('\n')) + 1 + std::floor(message.text.size() / perLine));
+    };
+    const int width = qMax(m_width, 100);
+    switch (message.role) {
+    case ChatMessage::Role::user:
+    case ChatMessage::Role::assistant:
+        return kBubblePadding + lines(width - kBubbleMargin - kTextInset) * m_lineSpacing;
+    case ChatMessage::Role::error:
+        return kErrorPadding + lines(width - kErrorPadding - m_lineSpacing - 8) * m_lineSpacing;
+    case ChatMessage::Role::status:
+        return lines(width - m_calloutSpacing - 6) * m_calloutSpacing;
+    }
+    return m_lineSpacing;
+}
+
+void MessageList::estimateAll()
+{
+    const QFontMetricsF body(Style::font(Style::Text::body));
+    m_lineSpacing = qCeil(body.lineSpacing());
+    m_charWidth = body.averageCharWidth();
+    m_calloutSpacing = qCeil(QFontMetricsF(Style::font(Style::Text::callout)).lineSpacing());
+
+    const QList<ChatMessage> &list = messages();
+    m_rows.assign(size_t(list.size()), Row{});
+    std::vector<int> spans(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        m_rows[size_t(i)].height = estimate(list[i]);
+        spans[size_t(i)] = m_rows[size_t(i)].height + kSpacing;
+    }
+    m_heights.build(spans);
+}
+
+int MessageList::measure(QWidget *row) const
+{
+    const int width = columnWidth();
+    const int height = row->hasHeightForWidth() ? row->heightForWidth(width) : -1;
+    return height >= 0 ? height : row->sizeHint().height();
+}
+
+void MessageList::reset()
+{
+    // an entry keeps its bubble while it stays the same
+    QHash<QUuid, Bubble *> spare;
+    for (const auto &[index, bubble] : m_live) {
+        spare.insert(bubble->message().id, bubble);
+    }
+    m_live.clear();
+    const QList<ChatMessage> &list = messages();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (Bubble *bubble = spare.value(list[i].id); bubble && bubble->message() == list[i]) {
+            spare.remove(list[i].id);
+            m_live.emplace(i, bubble);
+        }
+    }
+    for (Bubble *bubble : std::as_const(spare)) {
+        bubble->hide();
+        bubble->deleteLater();
+    }
+    estimateAll();
+    layoutRows();
+}
+
+void MessageList::appended()
+{
+    const QList<ChatMessage> &list = messages();
+    if (qsizetype(m_rows.size()) + 1 != list.size()) {
+        reset();
+        return;
+    }
+    Row row;
+    row.height = estimate(list.constLast());
+    m_rows.push_back(row);
+    m_heights.push(row.height + kSpacing);
+    layoutRows();
+}
+
+QList<Bubble *> MessageList::bubbles() const
+{
+    QList<Bubble *> live;
+    live.reserve(qsizetype(m_live.size()));
+    for (const auto &[index, bubble] : m_live) {
+        live.append(bubble);
+    }
+    return live;
+}
+
+Bubble *MessageList::bubbleAt(qsizetype index) const
+{
+    const auto it = m_live.find(index);
+    return it == m_live.end() ? nullptr : it->second;
+}
+
+qint64 MessageList::entriesTop() const
+{
+    return kMargin + (m_header && !m_header->isHidden() ? m_headerHeight + kSpacing : 0);
+}
+
+qint64 MessageList::footerTop() const
+{
+    return entriesTop() + m_heights.prefix(m_heights.size());
+}
+
+qint64 MessageList::contentHeight() const
+{
+    if (m_footer && !m_footer->isHidden()) {
+        return footerTop() + m_footerHeight + kMargin;
+    }
+    const qint64 end = footerTop();
+    // the last row's spacing stands before nothing
+    return end > kMargin ? end - kSpacing + kMargin : 2 * kMargin;
+}
+
+qint64 MessageList::targetBottom(Target target) const
+{
+    if (target == Target::footer) {
+        return footerTop() + m_footerHeight;
+    }
+    return footerTop() - kSpacing;
+}
+
+int MessageList::targetValue(Target target) const
+{
+    const qint64 value = targetBottom(target) - viewport()->height();
+    return int(qBound<qint64>(0, value, qint64(verticalScrollBar()->maximum())));
+}
+
+Bubble *MessageList::liveRow(qsizetype index, QHash<QUuid, Bubble *> &spare)
+{
+    const ChatMessage &message = messages()[index];
+    Bubble *bubble = bubbleAt(index);
+    if (bubble && !(bubble->message() == message)) {
+        bubble->hide();
+        bubble->deleteLater();
+        bubble = nullptr;
+    }
+    if (!bubble) {
+        bubble = spare.take(message.id);
+    }
+    if (!bubble) {
+        bubble = new Bubble(message, viewport());
+        bubble->installEventFilter(this);
+    }
+    m_live[index] = bubble;
+    return bubble;
+}
+
+void MessageList::layoutRows()
+{
+    if (m_inLayout) {
+        return;
+    }
+    m_inLayout = true;
+    m_layoutScheduled = false;
+    QScrollBar *bar = verticalScrollBar();
+    const int viewHeight = viewport()->height();
+    // the entry at the top of the visible part stays where it is while heights above it change
+    // (above the first entry nothing moves)
+    qsizetype anchor = bar->value() > entriesTop() ? m_heights.find(bar->value() - entriesTop()) : -1;
+    if (anchor >= qsizetype(m_rows.size())) {
+        anchor = -1;
+    }
+    const qint64 anchorOffset = anchor >= 0 ? bar->value() - topOf(anchor) : 0;
+
+    if (columnWidth() != m_width) {
+        m_width = columnWidth();
+        // every height was for the old width
+        estimateAll();
+    }
+    m_headerHeight = m_header ? measure(m_header) : 0;
+    m_footerHeight = m_footer ? measure(m_footer) : 0;
+    const qsizetype count = qsizetype(m_rows.size());
+
+    // the rows in and near the visible part, and while an animation runs those it ends on
+    QList<std::pair<qsizetype, qsizetype>> near;
+    const auto isNear = [&near](qsizetype index) {
+        return std::any_of(near.cbegin(), near.cend(),
+                           [index](const auto &range) { return index >= range.first && index <= range.second; });
+    };
+    QHash<QUuid, Bubble *> spare;
+    bar->setRange(0, int(qMax<qint64>(0, contentHeight() - viewHeight)));
+    if (anchor >= 0 && anchor < count && topOf(anchor) + anchorOffset != bar->value()) {
+        bar->setValue(int(topOf(anchor) + anchorOffset));
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        const qint64 value = bar->value();
+        near = {{m_heights.find(value - viewHeight - entriesTop()),
+                 qMin(count - 1, m_heights.find(value + 2 * viewHeight - entriesTop()))}};
+        if (m_animating != Target::none) {
+            near.append({m_heights.find(targetBottom(m_animating) - 2 * viewHeight - entriesTop()), count - 1});
+        }
+        bool changed = false;
+        for (const auto &[first, last] : std::as_const(near)) {
+            for (qsizetype i = first; i <= last; ++i) {
+                Row &row = m_rows[size_t(i)];
+                if (row.measured && bubbleAt(i) && bubbleAt(i)->message() == messages()[i] && pass > 0) {
+                    continue;
+                }
+                const int height = measure(liveRow(i, spare));
+                if (height != row.height) {
+                    m_heights.add(i, height - row.height);
+                    row.height = height;
+                    changed = true;
+                }
+                row.measured = true;
+            }
+        }
+        bar->setRange(0, int(qMax<qint64>(0, contentHeight() - viewHeight)));
+        bar->setPageStep(viewHeight);
+        if (!changed) {
+            break;
+        }
+        if (anchor >= 0 && anchor < count) {
+            bar->setValue(int(topOf(anchor) + anchorOffset));
+        }
+    }
+
+    // rows far from the visible part go; the one with the keyboard focus keeps its selection
+    const QWidget *focus = QApplication::focusWidget();
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        Bubble *bubble = it->second;
+        if (!isNear(it->first) && !(focus && bubble->isAncestorOf(focus))) {
+            bubble->hide();
+            bubble->deleteLater();
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Bubble *bubble : std::as_const(spare)) {
+        bubble->hide();
+        bubble->deleteLater();
+    }
+
+    const int value = bar->value();
+    const int width = columnWidth();
+    for (const auto &[index, bubble] : m_live) {
+        bubble->setGeometry(kMargin, int(topOf(index) - value), width, m_rows[size_t(index)].height);
+        bubble->show();
+    }
+    if (m_header) {
+        m_header->setGeometry(kMargin, kMargin - value, width, m_headerHeight);
+    }
+    if (m_footer) {
+        m_footer->setGeometry(kMargin, int(footerTop() - value), width, m_footerHeight);
+    }
+    m_inLayout = false;
+}
+
+void MessageList::scheduleLayout()
+{
+    if (!m_layoutScheduled) {
+        m_layoutScheduled = true;
+        QMetaObject::invokeMethod(this, &MessageList::layoutRows, Qt::QueuedConnection);
+    }
+}
+
+void MessageList::scrollContentsBy(int, int)
+{
+    layoutRows();
+}
+
+void MessageList::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    layoutRows();
+}
+
+void MessageList::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    layoutRows();
+}
+
+void MessageList::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        // the estimates were made with the old font
+        m_width = -1;
+        scheduleLayout();
+    }
+}
+
+bool MessageList::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (watched == m_header || watched == m_footer) {
+            layoutRows();
+        }
+        break;
+    case QEvent::LayoutRequest:
+        // a row's content asks for another size
+        scheduleLayout();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void MessageList::scrollToLastEntry()
+{
+    scrollTo(Target::lastEntry);
+}
+
+void MessageList::scrollToFooter()
+{
+    scrollTo(Target::footer);
+}
+
+void MessageList::scrollTo(Target target)
+{
+    m_scrollTarget = target;
+    if (!m_scrollScheduled) {
+        // once the changes of this turn of the event loop are all in
+        m_scrollScheduled = true;
+        QMetaObject::invokeMethod(this, &MessageList::runScroll, Qt::QueuedConnection);
+    }
+}
+
+void MessageList::runScroll()
+{
+    m_scrollScheduled = false;
+    const Target target = std::exchange(m_scrollTarget, Target::none);
+    if ((target == Target::lastEntry && m_rows.empty()) ||
+        (target == Target::footer && (!m_footer || m_footer->isHidden()))) {
+        return;
+    }
+    m_scrollAnimation->stop();
+    m_animating = target;
+    layoutRows();
+    QScrollBar *bar = verticalScrollBar();
+    const int viewHeight = viewport()->height();
+    int start = bar->value();
+    const int end = targetValue(target);
+    // from far away the list jumps to one screen before the end and moves the rest of the way
+    if (std::abs(end - start) > 2 * viewHeight) {
+        start = end > start ? end - viewHeight : end + viewHeight;
+        bar->setValue(start);
+    }
+    m_scrollDistance = end - bar->value();
+    m_scrollAnimation->start();
+}
+
+void MessageList::animateScroll(qreal progress)
+{
+    if (m_animating == Target::none) {
+        return;
+    }
+    // measured from the end, which stays right when rows above it take their real heights; the
+    // end itself is reached with the last step only
+    const qreal remaining = (1 - progress) * m_scrollDistance;
+    const int offset = int(m_scrollDistance > 0 ? std::ceil(remaining) : std::floor(remaining));
+    verticalScrollBar()->setValue(targetValue(m_animating) - offset);
+}

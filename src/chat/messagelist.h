@@ -1,0 +1,121 @@
+#pragma once
+
+#include "projects/project.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+class Bubble;
+class QVariantAnimation;
+
+// The chat's entries as a lazily built column: only the entries in and near the visible part have
+// a live Bubble; the others are known by their height alone, measured once they were live and
+// estimated from their text before. Above the entries stands a header (the empty state), below
+// them a footer (the busy row); both are always live and take room only while shown. A change
+// costs what it is: an appended entry touches the heights in logarithmic time and builds a bubble
+// only when it is near the visible part.
+class MessageList : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    // Shows nothing until the first reset().
+    explicit MessageList(ProjectPtr project, QWidget *parent = nullptr);
+    ~MessageList() override;
+
+    void setHeader(QWidget *header);
+    void setFooter(QWidget *footer);
+
+    // The project's list was replaced as a whole.
+    void reset();
+    // One entry was added at the end of the project's list.
+    void appended();
+
+    // The live bubbles, in list order, and the live bubble of the entry at `index` (or null).
+    QList<Bubble *> bubbles() const;
+    Bubble *bubbleAt(qsizetype index) const;
+
+    // Scroll, animated, so that the last entry's or the footer's bottom meets the visible bottom.
+    void scrollToLastEntry();
+    void scrollToFooter();
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Heights of the entries with their spacing, summed in logarithmic time (a Fenwick tree).
+    class Heights
+    {
+    public:
+        void build(const std::vector<int> &values);
+        void push(int value);
+        void add(qsizetype index, int delta);
+        // The sum of the first `count` values.
+        qint64 prefix(qsizetype count) const;
+        // The index whose span holds `offset`, or the count when it lies past the end.
+        qsizetype find(qint64 offset) const;
+        qsizetype size() const { return qsizetype(m_tree.size()) - 1; }
+
+    private:
+        std::vector<qint64> m_tree{0};
+    };
+
+    struct Row
+    {
+        int height = 0;
+        bool measured = false;
+    };
+
+    enum class Target { none, lastEntry, footer };
+
+    const QList<ChatMessage> &messages() const { return m_project->messages(); }
+    int columnWidth() const;
+    int estimate(const ChatMessage &message) const;
+    void estimateAll();
+    int measure(QWidget *row) const;
+    Bubble *liveRow(qsizetype index, QHash<QUuid, Bubble *> &spare);
+
+    // The content positions (top of the column is 0).
+    qint64 entriesTop() const;
+    qint64 topOf(qsizetype index) const { return entriesTop() + m_heights.prefix(index); }
+    qint64 footerTop() const;
+    qint64 contentHeight() const;
+    qint64 targetBottom(Target target) const;
+    int targetValue(Target target) const;
+
+    void layoutRows();
+    void scheduleLayout();
+    void scrollTo(Target target);
+    void runScroll();
+    void animateScroll(qreal progress);
+
+    ProjectPtr m_project;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_footer;
+    int m_headerHeight = 0;
+    int m_footerHeight = 0;
+
+    std::vector<Row> m_rows;
+    Heights m_heights;
+    std::map<qsizetype, Bubble *> m_live;
+    int m_width = -1;
+    int m_lineSpacing = 0;
+    int m_calloutSpacing = 0;
+    qreal m_charWidth = 0;
+
+    bool m_inLayout = false;
+    bool m_layoutScheduled = false;
+    Target m_scrollTarget = Target::none;
+    Target m_animating = Target::none;
+    bool m_scrollScheduled = false;
+    int m_scrollDistance = 0;
+    QVariantAnimation *m_scrollAnimation = nullptr;
+};
