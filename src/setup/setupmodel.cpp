@@ -7,6 +7,7 @@
 #include "simulator/simulator.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTextBoundaryFinder>
@@ -118,17 +119,32 @@ QCoro::Task<> SetupModel::refresh()
     setRunning(true);
     m_checks = initialChecks();
     Q_EMIT checksChanged();
+    // the model may go while a check waits for its tool (the application ends)
+    const QPointer<SetupModel> self(this);
     co_await checkToolchain();
+    if (!self) {
+        co_return;
+    }
     co_await checkClaude();
+    if (!self) {
+        co_return;
+    }
     co_await checkCodex();
+    if (!self) {
+        co_return;
+    }
     setRunning(--m_refreshes > 0);
 }
 
 QCoro::Task<> SetupModel::checkToolchain()
 {
+    const QPointer<SetupModel> self(this);
     const QUrl storeURL = xcodeStoreURL();
     const QStringList selectArguments{QStringLiteral("-p")};
     const ShellResult selected = co_await Runner::run(Tools::xcodeSelect(), selectArguments);
+    if (!self) {
+        co_return;
+    }
     const bool appInstalled = QFileInfo(Tools::xcodeApp()).isDir();
     if (selected.status != 0 || !selected.out.contains(QLatin1String(".app/"))) {
         setXcodeProblem(kXcode, appInstalled, storeURL);
@@ -139,6 +155,9 @@ QCoro::Task<> SetupModel::checkToolchain()
 
     const QStringList versionArguments{QStringLiteral("-version")};
     const ShellResult version = co_await Runner::run(Tools::xcodebuild(), versionArguments);
+    if (!self) {
+        co_return;
+    }
     if (version.status == 0) {
         setXcodeOK(kXcode, version.out);
     } else {
@@ -147,11 +166,17 @@ QCoro::Task<> SetupModel::checkToolchain()
 
     const QStringList firstLaunchArguments{QStringLiteral("-checkFirstLaunchStatus")};
     const ShellResult firstLaunch = co_await Runner::run(Tools::xcodebuild(), firstLaunchArguments);
+    if (!self) {
+        co_return;
+    }
     setFirstLaunch(kFirstLaunch, firstLaunch.status != 0);
 
     const QStringList runtimeArguments{QStringLiteral("simctl"), QStringLiteral("list"), QStringLiteral("runtimes"),
                                        QStringLiteral("available"), QStringLiteral("-j")};
     const ShellResult runtimes = co_await Runner::run(Tools::xcrun(), runtimeArguments);
+    if (!self) {
+        co_return;
+    }
     const bool iOSRuntime = runtimes.out.contains(QLatin1String("\"platform\" : \"iOS\"")) ||
                             runtimes.out.contains(QLatin1String("com.apple.CoreSimulator.SimRuntime.iOS"));
     if (!iOSRuntime) {
@@ -159,11 +184,15 @@ QCoro::Task<> SetupModel::checkToolchain()
         co_return;
     }
     const std::optional<Simulator::Device> device = co_await Simulator::bestDevice();
+    if (!self) {
+        co_return;
+    }
     setSimulator(kSimulator, device, true);
 }
 
 QCoro::Task<> SetupModel::checkClaude()
 {
+    const QPointer<SetupModel> self(this);
     const std::optional<QString> claude = Runner::which(QStringLiteral("claude"));
     if (!claude) {
         setClaudeMissing(kClaude);
@@ -172,12 +201,18 @@ QCoro::Task<> SetupModel::checkClaude()
     }
     const QStringList versionArguments{QStringLiteral("--version")};
     const ShellResult version = co_await Runner::run(*claude, versionArguments);
+    if (!self) {
+        co_return;
+    }
     update(kClaude, [&version](SetupCheck &check) {
         check.state = SetupCheck::State::ok;
         check.detail = version.out.trimmed();
     });
 
     const ClaudeAgent::LoginStatus login = co_await ClaudeAgent::loginStatus();
+    if (!self) {
+        co_return;
+    }
     setLogin(kLogin, login.text, login.loggedIn);
 }
 

@@ -359,4 +359,21 @@ TEST_F(SetupModelTest, runningLastsUntilTheLastOfTwoOverlappingRefreshesEnds)
     EXPECT_EQ(model.checks()[0].state, State::problem);
 }
 
+TEST_F(SetupModelTest, aModelThatGoesWhileItsCheckWaitsForATool)
+{
+    // the application ends while a check still waits for its tool: the check ends without it
+    const QString release = toolsDir() + QStringLiteral("/release");
+    addRule(xcodeSelect(QStringLiteral("nothing selected\n"), 2)
+                .script(QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done").arg(release)));
+    removeTool(QStringLiteral("claude"));
+    auto model = std::make_unique<SetupModel>();
+    QObject context;
+    bool ended = false;
+    QCoro::connect(model->refresh(), &context, [&] { ended = true; });
+    ASSERT_TRUE(waitUntil([&] { return !calls(QStringLiteral("xcode-select")).isEmpty(); }));
+    model.reset();
+    writeFile(release, "go");
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+}
+
 } // namespace
