@@ -12,6 +12,30 @@ bool isIntermediate(unsigned char c)
     return c >= 0x20 && c <= 0x2f;
 }
 
+// libvterm answers a status request (DECRQSS, DCS $ q … ST) it does not know with a format that
+// reads its length as a text pointer; it knows SGR, DECSTBM, DECSLRM, DECSCUSR and DECSCA.
+bool parserCannotAnswer(QByteArrayView content)
+{
+    QByteArray command;
+    bool pieces = false;
+    for (const char c : content) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            pieces = true; // the parser gathers the pieces between controls in its 64-byte buffer
+            continue;
+        }
+        command.append(c);
+    }
+    if (pieces) {
+        command.truncate(64);
+    }
+    if (!command.startsWith("$q")) {
+        return false;
+    }
+    const QByteArrayView request = QByteArrayView(command).sliced(2);
+    return request != "m" && request != "r" && request != "s" && request != " q" && request != "\"q";
+}
+
 bool isContinuation(unsigned char c)
 {
     return c >= 0x80 && c < 0xc0;
@@ -54,6 +78,7 @@ QByteArray TerminalInputGuard::interject(QByteArrayView sequence)
 {
     m_state = State::Normal;
     m_utf8.clear();
+    leaveString();
     return filter(sequence);
 }
 
@@ -65,7 +90,11 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         if (isContinuation(u)) {
             m_utf8.append(c);
             if (m_utf8.size() == sequenceLength(static_cast<unsigned char>(m_utf8.front()))) {
-                out.append(m_utf8);
+                // a C1 control as text has width -1 for the parser, which then moves the cursor
+                // off the line's left end
+                const bool c1 = m_utf8.size() == 2 && static_cast<unsigned char>(m_utf8[0]) == 0xc2 &&
+                                static_cast<unsigned char>(m_utf8[1]) < 0xa0;
+                out.append(c1 ? kReplacement : QByteArrayView(m_utf8));
                 m_utf8.clear();
             }
             return;
@@ -77,9 +106,14 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         // controls inside a string act at once and keep it going; the held escape waits for them
         const bool control = u == 0x00 || u == 0x7f || (u < 0x20 && u != 0x18 && u != 0x1a && u != 0x1b);
         if (control) {
-            out.append(c);
+            inString(c, out);
             return;
         }
+        if (c == '\\') {
+            endString("\x1b\\", out); // string terminator
+            return;
+        }
+        leaveString();
         out.append(kEscape);
         m_escapeIntermediates = false;
         if (u == 0x18 || u == 0x1a) {
@@ -87,9 +121,6 @@ void TerminalInputGuard::take(char c, QByteArray &out)
             out.append(c);
         } else if (u == 0x1b) {
             m_state = State::Escape;
-            out.append(c);
-        } else if (c == '\\') {
-            m_state = State::Normal; // string terminator
             out.append(c);
         } else {
             m_state = State::Escape;
@@ -99,10 +130,11 @@ void TerminalInputGuard::take(char c, QByteArray &out)
     }
 
     if (u == 0x00 || u == 0x7f) {
-        out.append(c);
+        inString(c, out);
         return;
     }
     if (u == 0x18 || u == 0x1a) { // CAN, SUB
+        leaveString();
         m_state = State::Normal;
         out.append(c);
         return;
@@ -118,7 +150,7 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         return;
     }
     if (u < 0x20 && !(u == 0x07 && m_state == State::String)) {
-        out.append(c);
+        inString(c, out);
         return;
     }
 
@@ -133,9 +165,10 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         break;
     case State::String:
         if (u == 0x07) {
-            m_state = State::Normal;
+            endString("\x07", out);
+        } else {
+            inString(c, out);
         }
-        out.append(c);
         break;
     case State::Normal:
         m_lastGlyphNarrow = u < 0x80;
@@ -149,6 +182,46 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         out.append(c);
         break;
     }
+}
+
+void TerminalInputGuard::inString(char c, QByteArray &out)
+{
+    if (m_state != State::String && m_state != State::EscapeInString) {
+        out.append(c); // a control outside a string
+    } else if (!m_deviceString) {
+        out.append(c);
+    } else if (m_droppingRequest) {
+        return;
+    } else if (m_request.size() < kMaxRequest) {
+        m_request.append(c);
+    } else {
+        m_request.clear();
+        m_droppingRequest = true;
+        out.append(kCancel); // too long for any request: the parser drops the string
+    }
+}
+
+void TerminalInputGuard::endString(QByteArrayView terminator, QByteArray &out)
+{
+    m_state = State::Normal;
+    if (!m_deviceString) {
+        out.append(terminator);
+    } else if (!m_droppingRequest) {
+        if (parserCannotAnswer(m_request)) {
+            out.append(kCancel);
+        } else {
+            out.append(m_request);
+            out.append(terminator);
+        }
+    }
+    leaveString();
+}
+
+void TerminalInputGuard::leaveString()
+{
+    m_deviceString = false;
+    m_droppingRequest = false;
+    m_request.clear();
 }
 
 void TerminalInputGuard::escapeByte(char c, QByteArray &out)
@@ -168,6 +241,7 @@ void TerminalInputGuard::escapeByte(char c, QByteArray &out)
         m_plain = true;
     } else if (c == ']' || c == 'P') {
         m_state = State::String;
+        m_deviceString = c == 'P';
     } else if (u >= 0x30 && u <= 0x7e) {
         m_state = State::Normal;
     }

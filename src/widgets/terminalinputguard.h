@@ -15,8 +15,11 @@
 // - a repeat of the last glyph (CSI n b) is cancelled unless that glyph was plain ASCII;
 // - "restore the cursor" (ESC 8) becomes the control sequence of the same meaning, after which
 //   the parser keeps the cursor on the grid: a cursor saved before the grid lost rows no longer fits;
+// - a device control string is handed on whole once it ends, and dropped when it is a status
+//   request the parser cannot answer (it would crash formatting its reply) or longer than any;
 // - a UTF-8 character is handed on only whole, and a broken one as U+FFFD: the parser's decoder
-//   writes past its buffer when a character left unfinished by one piece of text breaks in the next.
+//   writes past its buffer when a character left unfinished by one piece of text breaks in the next;
+//   a C1 control written as UTF-8 text (U+0080 to U+009F) also becomes U+FFFD.
 // Everything else passes unchanged and in order.
 class TerminalInputGuard
 {
@@ -30,6 +33,7 @@ public:
     // libvterm's limits (src/vterm_internal.h)
     static constexpr int kMaxParameters = 16;
     static constexpr int kMaxDigits = 9;
+    static constexpr qsizetype kMaxRequest = 1024;
 
 private:
     enum class State {
@@ -44,6 +48,9 @@ private:
 
     void take(char c, QByteArray &out);
     void escapeByte(char c, QByteArray &out);
+    void inString(char c, QByteArray &out);
+    void endString(QByteArrayView terminator, QByteArray &out);
+    void leaveString();
     void csiByte(char c, QByteArray &out);
 
     State m_state = State::Normal;
@@ -55,5 +62,8 @@ private:
     // The last glyph printed was plain ASCII, one cell wide. The parser repeats its last glyph
     // (REP) without a check: forever when there was none, past the line's end when it was wide.
     bool m_lastGlyphNarrow = false;
-    QByteArray m_utf8; // an unfinished UTF-8 character of the text
+    QByteArray m_utf8;              // an unfinished UTF-8 character of the text
+    bool m_deviceString = false;    // the string under way is a device control string (DCS)
+    QByteArray m_request;           // its content so far, held back
+    bool m_droppingRequest = false; // it grew too long and is being dropped
 };

@@ -276,6 +276,13 @@ TEST_F(TerminalViewTest, savedCursorBelowAShrunkenGridIsRestoredOntoIt)
     EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 3, 3), QStringLiteral("    x"));
 }
 
+TEST_F(TerminalViewTest, statusRequestTheParserCannotAnswerIsDropped)
+{
+    FedView fed{QRect(0, 0, 600, 240)};
+    fed.processOutput("\x1bP$qx\x1b\\\x1bP$q\x1b\\still-here");
+    EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("still-here"));
+}
+
 TEST(TerminalPasteTest, pastedTextLosesTheMarksOfABracketedPaste)
 {
     struct Case

@@ -61,6 +61,7 @@ TEST(TerminalInputGuardTest, controlSequencesKeepWhatTheParserCanHold)
          "a",
          "\xef\xbf\xbd\r\xef\xbf\xbd"
          "a"},
+        {"a C1 control as text becomes U+FFFD", "a\xc2\x98\xc2\xa0", "a\xef\xbf\xbd\xc2\xa0"},
         {"a stray continuation byte passes",
          "a\x80"
          "b",
@@ -97,8 +98,32 @@ TEST(TerminalInputGuardTest, stringEndIsHandedOnWholeAcrossReads)
     EXPECT_EQ(guard.filter("\\after"), QByteArray("\x1b\\after"));
 
     // an escape that starts something else is handed on with that
-    EXPECT_EQ(guard.filter("\x1bP$q\x1b"), QByteArray("\x1bP$q"));
+    EXPECT_EQ(guard.filter("\x1b]2;t\x1b"), QByteArray("\x1b]2;t"));
     EXPECT_EQ(guard.filter("[" + parameters(20) + "m"), "\x1b[" + parameters(16) + "m");
+}
+
+TEST(TerminalInputGuardTest, statusRequestsComeWholeAndOnlyWhenTheParserCanAnswerThem)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArrayList in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"a known request", {"\x1bP$qm\x1b\\"}, "\x1bP$qm\x1b\\"},
+        {"a known request across reads", {"\x1bP$", "q\"q\x07"}, "\x1bP$q\"q\x07"},
+        {"an unknown request", {"\x1bP$qx\x1b\\"}, "\x1bP\x18"},
+        {"an empty request", {"\x1bP$q\x07"}, "\x1bP\x18"},
+        {"a request made of pieces", {"\x1bP$\x01q", "x\x1b\\"}, "\x1bP\x18"},
+        {"other device strings", {"\x1bP+q544e\x1b\\"}, "\x1bP+q544e\x1b\\"},
+        {"too long for any request", {"\x1bP" + QByteArray(2000, 'a') + "\x1b\\ok"}, "\x1bP\x18ok"},
+        {"ended by another sequence", {"\x1bP$qx\x1b[1m"}, "\x1bP\x1b[1m"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filtered(c.in), c.out);
+    }
 }
 
 TEST(TerminalInputGuardTest, ownSequenceEndsWhatWasUnderWay)
