@@ -99,10 +99,6 @@ QColor toQColor(const VTermColor &color)
     return QColor(color.rgb.red, color.rgb.green, color.rgb.blue);
 }
 
-} // namespace
-
-namespace {
-
 // A place in the grid; outside the view's private part, so clang sees it complete where it is used.
 struct GridPoint
 {
