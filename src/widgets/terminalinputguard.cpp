@@ -1,5 +1,7 @@
 #include "widgets/terminalinputguard.h"
 
+#include <QChar>
+
 namespace {
 
 constexpr char kEscape = '\x1b';
@@ -34,6 +36,40 @@ bool parserCannotAnswer(QByteArrayView content)
     }
     const QByteArrayView request = QByteArrayView(command).sliced(2);
     return request != "m" && request != "r" && request != "s" && request != " q" && request != "\"q";
+}
+
+// The code point of a whole UTF-8 sequence of two to four bytes; longer ones are invalid anyway.
+char32_t decode(QByteArrayView sequence)
+{
+    const auto byte = [&](qsizetype i) { return char32_t(static_cast<unsigned char>(sequence[i])); };
+    switch (sequence.size()) {
+    case 2:
+        return (byte(0) & 0x1f) << 6 | (byte(1) & 0x3f);
+    case 3:
+        return (byte(0) & 0x0f) << 12 | (byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
+    case 4:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3f) << 12 | (byte(2) & 0x3f) << 6 | (byte(3) & 0x3f);
+    default:
+        return 0xfffd;
+    }
+}
+
+// Whether libvterm may take the code point as combining with the glyph before (its table holds the
+// marks, format characters, U+200B and the Hangul medial vowels and final consonants).
+bool mayCombine(char32_t c)
+{
+    if (c > 0x10ffff) {
+        return false;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return c == 0x200b || (c >= 0x1160 && c <= 0x11ff);
+    }
 }
 
 bool isContinuation(unsigned char c)
@@ -94,7 +130,12 @@ void TerminalInputGuard::take(char c, QByteArray &out)
                 // off the line's left end
                 const bool c1 = m_utf8.size() == 2 && static_cast<unsigned char>(m_utf8[0]) == 0xc2 &&
                                 static_cast<unsigned char>(m_utf8[1]) < 0xa0;
-                out.append(c1 ? kReplacement : QByteArrayView(m_utf8));
+                if (!mayCombine(decode(m_utf8))) {
+                    m_marks = 0;
+                    out.append(c1 ? kReplacement : QByteArrayView(m_utf8));
+                } else if (++m_marks <= kMaxMarks) {
+                    out.append(m_utf8);
+                }
                 m_utf8.clear();
             }
             return;
@@ -175,6 +216,7 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         if (sequenceLength(u) > 1) {
             m_utf8.append(c); // handed on once complete
         } else {
+            m_marks = 0;
             out.append(c);
         }
         break;

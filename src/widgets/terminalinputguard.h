@@ -19,7 +19,9 @@
 //   request the parser cannot answer (it would crash formatting its reply) or longer than any;
 // - a UTF-8 character is handed on only whole, and a broken one as U+FFFD: the parser's decoder
 //   writes past its buffer when a character left unfinished by one piece of text breaks in the next;
-//   a C1 control written as UTF-8 text (U+0080 to U+009F) also becomes U+FFFD.
+//   a C1 control written as UTF-8 text (U+0080 to U+009F) also becomes U+FFFD;
+// - a glyph keeps at most 16 combining characters: the parser stores every one, and looks through
+//   all of them for each new one, so a stream of them would stall it.
 // Everything else passes unchanged and in order.
 class TerminalInputGuard
 {
@@ -34,6 +36,7 @@ public:
     static constexpr int kMaxParameters = 16;
     static constexpr int kMaxDigits = 9;
     static constexpr qsizetype kMaxRequest = 1024;
+    static constexpr int kMaxMarks = 16;
 
 private:
     enum class State {
@@ -63,6 +66,7 @@ private:
     // (REP) without a check: forever when there was none, past the line's end when it was wide.
     bool m_lastGlyphNarrow = false;
     QByteArray m_utf8;              // an unfinished UTF-8 character of the text
+    int m_marks = 0;                // combining characters since the last glyph
     bool m_deviceString = false;    // the string under way is a device control string (DCS)
     QByteArray m_request;           // its content so far, held back
     bool m_droppingRequest = false; // it grew too long and is being dropped

@@ -126,6 +126,15 @@ TEST(TerminalInputGuardTest, statusRequestsComeWholeAndOnlyWhenTheParserCanAnswe
     }
 }
 
+TEST(TerminalInputGuardTest, glyphKeepsSixteenCombiningCharacters)
+{
+    const QByteArray acute = "\xcc\x81"; // U+0301
+    EXPECT_EQ(filtered({"a" + acute.repeated(40) + "b" + acute}), "a" + acute.repeated(16) + "b" + acute);
+    // each in a text run of its own: the parser keeps gathering them across controls
+    EXPECT_EQ(filtered({"a" + (acute + "\x07").repeated(40)}),
+              "a" + (acute + "\x07").repeated(16) + QByteArray("\x07").repeated(24));
+}
+
 TEST(TerminalInputGuardTest, ownSequenceEndsWhatWasUnderWay)
 {
     TerminalInputGuard guard;
