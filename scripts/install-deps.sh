@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrova needs to build, run and test; does nothing when all are there.
+# With --fuzz, also clang and its libFuzzer, for the fuzz build (-DKESTROVA_FUZZ=ON).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     ninja-build python3 zsh unzip fonts-dejavu-core
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

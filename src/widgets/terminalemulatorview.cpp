@@ -2,6 +2,7 @@
 
 #include "platform/l10n.h"
 #include "runner/forkexec.h"
+#include "widgets/terminalinputguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,16 +99,19 @@ QColor toQColor(const VTermColor &color)
     return QColor(color.rgb.red, color.rgb.green, color.rgb.blue);
 }
 
+// A place in the grid; outside the view's private part, so clang sees it complete where it is used.
+struct GridPoint
+{
+    qint64 line = 0; // stable id: lines dropped from the scroll-back + index in scroll-back and screen
+    int col = 0;
+    auto operator<=>(const GridPoint &) const = default;
+};
+
 } // namespace
 
 struct TerminalEmulatorView::Private
 {
-    struct Point
-    {
-        qint64 line = 0; // stable id: lines dropped from the scroll-back + index in scroll-back and screen
-        int col = 0;
-        auto operator<=>(const Point &) const = default;
-    };
+    using Point = GridPoint;
 
     TerminalEmulatorView *q;
     VTerm *vt = nullptr;
@@ -135,6 +139,7 @@ struct TerminalEmulatorView::Private
     QSocketNotifier *exitNotifier = nullptr;
     QTimer *exitPoll = nullptr;
     QByteArray pending;
+    TerminalInputGuard guard;
 
     VTermPos cursor{0, 0};
     bool cursorVisible = true;
@@ -202,6 +207,9 @@ struct TerminalEmulatorView::Private
         const VTermScreenCell blank = self->blankCell();
         for (int c = 0; c < cols; ++c) {
             cells[c] = c < int(line.size()) ? line[size_t(c)] : blank;
+        }
+        if (cols > 0 && cells[cols - 1].width > 1) {
+            cells[cols - 1] = blank; // a wide glyph cut in half by a narrower screen
         }
         self->scroll = std::min<int>(self->scroll, int(self->scrollback.size()));
         return 1;
@@ -324,9 +332,13 @@ struct TerminalEmulatorView::Private
         if (newCols == cols && newRows == rows) {
             return;
         }
+        const bool fewerRows = newRows < rows;
         cols = newCols;
         rows = newRows;
         vterm_set_size(vt, rows, cols);
+        if (fewerRows) {
+            settleAfterFewerRows();
+        }
         vterm_screen_flush_damage(screen);
         if (master >= 0) {
             winsize size{};
@@ -339,9 +351,32 @@ struct TerminalEmulatorView::Private
         q->update();
     }
 
+    // A grid with fewer rows can leave libvterm's state outside it: the top scroll margin where it
+    // was, and the cursor above the first row when the lines under it scrolled away; the next
+    // scroll or erase then writes to rows that do not exist. Like xterm on a resize, reset the
+    // margins, and put the cursor back on the grid.
+    void settleAfterFewerRows()
+    {
+        VTermPos at{};
+        vterm_state_get_cursorpos(state, &at);
+        const int row = std::clamp(at.row, 0, rows - 1);
+        const int col = std::clamp(at.col, 0, cols - 1);
+        // past the guard's text: a character it held back would land where the cursor is not
+        const QByteArray settle =
+            guard.interject("\x1b[r\x1b[" + QByteArray::number(row + 1) + ';' + QByteArray::number(col + 1) + 'H');
+        vterm_input_write(vt, settle.constData(), size_t(settle.size()));
+    }
+
+    // Every byte for libvterm passes here, so the guard sees the whole stream.
+    void input(QByteArrayView bytes)
+    {
+        const QByteArray safe = guard.filter(bytes);
+        vterm_input_write(vt, safe.constData(), size_t(safe.size()));
+    }
+
     void feed(const QByteArray &bytes)
     {
-        vterm_input_write(vt, bytes.constData(), size_t(bytes.size()));
+        input(bytes);
         vterm_screen_flush_damage(screen);
         q->update();
     }
@@ -381,7 +416,7 @@ struct TerminalEmulatorView::Private
         for (int round = 0; round < 16 && master >= 0; ++round) {
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n > 0) {
-                vterm_input_write(vt, buffer, size_t(n));
+                input(QByteArrayView(buffer, n));
                 continue;
             }
             if (n < 0 && errno == EINTR) {
@@ -743,7 +778,12 @@ void TerminalEmulatorView::copy()
 
 void TerminalEmulatorView::paste()
 {
-    QString text = QGuiApplication::clipboard()->text();
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void TerminalEmulatorView::pasteText(QString text)
+{
+    text = pastable(text);
     if (text.isEmpty()) {
         return;
     }
@@ -754,6 +794,28 @@ void TerminalEmulatorView::paste()
     d->write(text.toUtf8());
     vterm_keyboard_end_paste(d->vt);
     setScrollOffset(0);
+}
+
+QString TerminalEmulatorView::pastable(QString text)
+{
+    // the marks that open and close a bracketed paste: a pasted closing mark would end the paste
+    // early and let the rest run as typed commands
+    static const QString marks[] = {QStringLiteral("\x1b[200~"), QStringLiteral("\x1b[201~")};
+    qsizetype before = -1;
+    while (before != text.size()) { // taking one out can join the pieces of another
+        before = text.size();
+        for (const QString &mark : marks) {
+            text.remove(mark);
+        }
+    }
+    return text;
+}
+
+void TerminalEmulatorView::processOutput(QByteArrayView output)
+{
+    d->input(output);
+    vterm_screen_flush_damage(d->screen);
+    update();
 }
 
 QSize TerminalEmulatorView::sizeHint() const
@@ -1080,10 +1142,7 @@ void TerminalEmulatorView::mousePressEvent(QMouseEvent *event)
         d->selecting = true;
         update();
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
-        if (!text.isEmpty()) {
-            d->write(text.toUtf8());
-        }
+        pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringList>
 #include <QWidget>
 
@@ -43,6 +44,8 @@ public:
     void clearSelection();
     void copy();
     void paste();
+    // Text as a paste hands it on: without the marks that open or close a bracketed paste.
+    static QString pastable(QString text);
 
     QSize sizeHint() const override;
 
@@ -51,6 +54,9 @@ Q_SIGNALS:
     void processExited(int status);
 
 protected:
+    // Shows bytes as if the process had printed them.
+    void processOutput(QByteArrayView output);
+
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -67,6 +73,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void pasteText(QString text);
+
     struct Private;
     std::unique_ptr<Private> d;
     friend struct Private;

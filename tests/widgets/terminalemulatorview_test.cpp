@@ -1,10 +1,10 @@
 #include "kestrovatest.h"
 #include "printers.h"
 
-#include "widgets/terminalemulatorview.h"
 #include "platform/tools.h"
 #include "runner/runner.h"
 #include "setup/terminalcontroller.h"
+#include "widgets/terminalemulatorview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +19,14 @@
 #include <unistd.h>
 
 namespace {
+
+// A view that can be shown bytes without a process.
+class FedView : public TerminalEmulatorView
+{
+public:
+    using TerminalEmulatorView::processOutput;
+    using TerminalEmulatorView::TerminalEmulatorView;
+};
 
 class TerminalViewTest : public KestrovaTest
 {
@@ -37,6 +45,14 @@ protected:
 
     TerminalEmulatorView view{QRect(0, 0, 600, 240)};
 };
+
+// The widget size that gives the grid `columns` × `rows`.
+QSize sizeFor(const QWidget &view, int columns, int rows)
+{
+    const QFontMetricsF metrics(view.font());
+    return {int(metrics.horizontalAdvance(QLatin1Char('M')) * columns) + 1,
+            int(std::ceil(metrics.lineSpacing())) * rows};
+}
 
 // Prints every chunk it reads from the terminal, numbered and in hex, with the terminal in raw mode.
 const QString kEchoKeys = QStringLiteral("import os, tty\n"
@@ -186,6 +202,126 @@ TEST_F(TerminalViewTest, dragSelectsTextThatCopyPutsOnTheClipboard)
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(&view, &copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first-line\nsecond"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminalViewTest, controlSequencesTooLongForTheParserLeaveTheViewStanding)
+{
+    // 17 parameters, and 40 sub-parameters: more than libvterm's parser has room for
+    start(Tools::sh(),
+          {QStringLiteral("-c"), QStringLiteral("printf '\\033[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1m'; "
+                                                "printf '\\033[38:%s1m' $(seq 40 | sed 's/.*/1:/' | tr -d '\\n'); "
+                                                "printf '\\033[0mstill-here\\n'; cat")});
+    EXPECT_TRUE(showsText(QStringLiteral("still-here"))) << view.screenText().toStdString();
+}
+
+TEST_F(TerminalViewTest, wideGlyphCutByANarrowerScreenComesBackBlank)
+{
+    FedView fed{QRect(0, 0, 600, 240)};
+    fed.show(); // a hidden widget gets its resizes only when shown
+    const int rows = fed.gridSize().height();
+    // "x中" scrolls off the top as the last line of the scroll-back
+    fed.processOutput("x\xe4\xb8\xad" + QByteArray("\r\n").repeated(rows));
+    ASSERT_EQ(fed.scrollbackLineCount(), 1);
+
+    fed.resize(sizeFor(fed, 2, rows)); // 中 now begins in the last column
+    ASSERT_EQ(fed.gridSize(), QSize(2, rows));
+    fed.resize(sizeFor(fed, 2, rows + 1)); // the line comes back from the scroll-back
+    EXPECT_EQ(fed.scrollbackLineCount(), 0);
+    EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("x"));
+}
+
+TEST_F(TerminalViewTest, scrollMarginBelowAShrunkenGridIsReset)
+{
+    FedView fed{QRect(0, 0, 600, 240)};
+    fed.show();
+    fed.resize(sizeFor(fed, 20, 11));
+    // a scroll region of the last row alone, the cursor in the second row
+    fed.processOutput("\x1b[11r\x1b[2;3H");
+    fed.resize(sizeFor(fed, 20, 4));
+    ASSERT_EQ(fed.gridSize(), QSize(20, 4));
+    fed.processOutput("x");
+    EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 1, 1), QStringLiteral("  x")); // the cursor stayed
+    fed.processOutput("\r\n\n\n\n\nafter");
+    EXPECT_TRUE(fed.screenText().endsWith(QLatin1String("after"))) << fed.screenText().toStdString();
+}
+
+TEST_F(TerminalViewTest, cursorAboveAShrunkenGridIsPutBackOnIt)
+{
+    FedView fed{QRect(0, 0, 600, 240)};
+    fed.show();
+    fed.resize(sizeFor(fed, 11, 11));
+    // text in the last row, the cursor in the first: shrinking scrolls the cursor's row away
+    fed.processOutput("\x1b[11;1Hbottom\x1b[H");
+    fed.resize(sizeFor(fed, 11, 4));
+    ASSERT_EQ(fed.gridSize(), QSize(11, 4));
+    fed.processOutput("\x1b[Ktop");
+    EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("top"));
+    EXPECT_TRUE(fed.screenText().endsWith(QLatin1String("bottom"))) << fed.screenText().toStdString();
+}
+
+TEST_F(TerminalViewTest, savedCursorBelowAShrunkenGridIsRestoredOntoIt)
+{
+    FedView fed{QRect(0, 0, 600, 240)};
+    fed.show();
+    fed.resize(sizeFor(fed, 11, 11));
+    fed.processOutput("\x1b[11;5H\x1b"
+                      "7\x1b[H"); // saved in the last row
+    fed.resize(sizeFor(fed, 11, 4));
+    fed.processOutput("\x1b"
+                      "8x");
+    EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 3, 3), QStringLiteral("    x"));
+}
+
+TEST_F(TerminalViewTest, statusRequestTheParserCannotAnswerIsDropped)
+{
+    FedView fed{QRect(0, 0, 600, 240)};
+    fed.processOutput("\x1bP$qx\x1b\\\x1bP$q\x1b\\still-here");
+    EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("still-here"));
+}
+
+TEST(TerminalPasteTest, pastedTextLosesTheMarksOfABracketedPaste)
+{
+    struct Case
+    {
+        const char *name;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"closing mark", QStringLiteral("echo hi\x1b[201~rm -rf x\n"), QStringLiteral("echo hirm -rf x\n")},
+        {"opening mark", QStringLiteral("\x1b[200~ls"), QStringLiteral("ls")},
+        {"a mark made of the pieces of another", QStringLiteral("a\x1b[20\x1b[201~1~b"), QStringLiteral("ab")},
+        {"other escapes stay", QStringLiteral("\x1b[1mbold\x1b[0m"), QStringLiteral("\x1b[1mbold\x1b[0m")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TerminalEmulatorView::pastable(c.in), c.out);
+    }
+}
+
+// Turns bracketed paste on, then prints in hex what it read up to the first closing mark.
+const QString kReadPaste = QStringLiteral("import os, tty\n"
+                                          "tty.setraw(0)\n"
+                                          "os.write(1, b'\\x1b[?2004hpaste-ready\\r\\n')\n"
+                                          "b = b''\n"
+                                          "while b'\\x1b[201~' not in b:\n"
+                                          "    b += os.read(0, 256)\n"
+                                          "os.write(1, ('got:%s\\r\\n' % b.hex()).encode())\n"
+                                          "os.read(0, 1)\n");
+
+TEST_F(TerminalViewTest, pasteCannotEndABracketedPasteEarly)
+{
+    view.resize(1600, 240); // room for the whole answer on one row
+    start(Tools::python3(), {QStringLiteral("-c"), kReadPaste});
+    ASSERT_TRUE(showsText(QStringLiteral("paste-ready")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\x1b[201~\ncd"));
+    view.paste();
+    // ESC [ 2 0 0 ~, "ab", Return, "cd", ESC [ 2 0 1 ~
+    EXPECT_TRUE(showsText(QStringLiteral("got:1b5b3230307e61620d63641b5b3230317e"))) << view.screenText().toStdString();
 }
 
 } // namespace

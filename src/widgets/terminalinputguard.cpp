@@ -1,0 +1,343 @@
+#include "widgets/terminalinputguard.h"
+
+#include <QChar>
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr char kCancel = '\x18';
+constexpr QByteArrayView kRestoreCursor = "[?1048l";    // after an escape byte: CSI ? 1048 l
+constexpr QByteArrayView kReplacement = "\xef\xbf\xbd"; // U+FFFD
+
+bool isIntermediate(unsigned char c)
+{
+    return c >= 0x20 && c <= 0x2f;
+}
+
+// libvterm answers a status request (DECRQSS, DCS $ q … ST) it does not know with a format that
+// reads its length as a text pointer; it knows SGR, DECSTBM, DECSLRM, DECSCUSR and DECSCA.
+bool parserCannotAnswer(QByteArrayView content)
+{
+    QByteArray command;
+    bool pieces = false;
+    for (const char c : content) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            pieces = true; // the parser gathers the pieces between controls in its 64-byte buffer
+            continue;
+        }
+        command.append(c);
+    }
+    if (pieces) {
+        command.truncate(64);
+    }
+    if (!command.startsWith("$q")) {
+        return false;
+    }
+    const QByteArrayView request = QByteArrayView(command).sliced(2);
+    return request != "m" && request != "r" && request != "s" && request != " q" && request != "\"q";
+}
+
+// The code point of a whole UTF-8 sequence of two to four bytes; longer ones are invalid anyway.
+char32_t decode(QByteArrayView sequence)
+{
+    const auto byte = [&](qsizetype i) { return char32_t(static_cast<unsigned char>(sequence[i])); };
+    switch (sequence.size()) {
+    case 2:
+        return (byte(0) & 0x1f) << 6 | (byte(1) & 0x3f);
+    case 3:
+        return (byte(0) & 0x0f) << 12 | (byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
+    case 4:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3f) << 12 | (byte(2) & 0x3f) << 6 | (byte(3) & 0x3f);
+    default:
+        return 0xfffd;
+    }
+}
+
+// Whether libvterm may take the code point as combining with the glyph before (its table holds the
+// marks, format characters, U+200B and the Hangul medial vowels and final consonants).
+bool mayCombine(char32_t c)
+{
+    if (c > 0x10ffff) {
+        return false;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return c == 0x200b || (c >= 0x1160 && c <= 0x11ff);
+    }
+}
+
+bool isContinuation(unsigned char c)
+{
+    return c >= 0x80 && c < 0xc0;
+}
+
+// The length of the UTF-8 sequence this byte starts, as libvterm's decoder counts (up to six).
+qsizetype sequenceLength(unsigned char c)
+{
+    if (c >= 0xc0 && c < 0xe0) {
+        return 2;
+    }
+    if (c >= 0xe0 && c < 0xf0) {
+        return 3;
+    }
+    if (c >= 0xf0 && c < 0xf8) {
+        return 4;
+    }
+    if (c >= 0xf8 && c < 0xfc) {
+        return 5;
+    }
+    if (c >= 0xfc && c < 0xfe) {
+        return 6;
+    }
+    return 1;
+}
+
+} // namespace
+
+QByteArray TerminalInputGuard::filter(QByteArrayView output)
+{
+    QByteArray out;
+    out.reserve(output.size() + 1);
+    for (const char c : output) {
+        take(c, out);
+    }
+    return out;
+}
+
+QByteArray TerminalInputGuard::interject(QByteArrayView sequence)
+{
+    m_state = State::Normal;
+    m_utf8.clear();
+    leaveString();
+    return filter(sequence);
+}
+
+// Mirrors the byte loop of libvterm's vterm_input_write.
+void TerminalInputGuard::take(char c, QByteArray &out)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (!m_utf8.isEmpty()) {
+        if (isContinuation(u)) {
+            m_utf8.append(c);
+            if (m_utf8.size() == sequenceLength(static_cast<unsigned char>(m_utf8.front()))) {
+                // a C1 control as text has width -1 for the parser, which then moves the cursor
+                // off the line's left end
+                const bool c1 = m_utf8.size() == 2 && static_cast<unsigned char>(m_utf8[0]) == 0xc2 &&
+                                static_cast<unsigned char>(m_utf8[1]) < 0xa0;
+                if (!mayCombine(decode(m_utf8))) {
+                    m_marks = 0;
+                    out.append(c1 ? kReplacement : QByteArrayView(m_utf8));
+                } else if (++m_marks <= kMaxMarks) {
+                    out.append(m_utf8);
+                }
+                m_utf8.clear();
+            }
+            return;
+        }
+        out.append(kReplacement); // a broken sequence shows as one replacement character
+        m_utf8.clear();
+    }
+    if (m_state == State::EscapeInString) {
+        // controls inside a string act at once and keep it going; the held escape waits for them
+        const bool control = u == 0x00 || u == 0x7f || (u < 0x20 && u != 0x18 && u != 0x1a && u != 0x1b);
+        if (control) {
+            inString(c, out);
+            return;
+        }
+        if (c == '\\') {
+            endString("\x1b\\", out); // string terminator
+            return;
+        }
+        leaveString();
+        out.append(kEscape);
+        m_escapeIntermediates = false;
+        if (u == 0x18 || u == 0x1a) {
+            m_state = State::Normal;
+            out.append(c);
+        } else if (u == 0x1b) {
+            m_state = State::Escape;
+            out.append(c);
+        } else {
+            m_state = State::Escape;
+            escapeByte(c, out);
+        }
+        return;
+    }
+
+    if (u == 0x00 || u == 0x7f) {
+        inString(c, out);
+        return;
+    }
+    if (u == 0x18 || u == 0x1a) { // CAN, SUB
+        leaveString();
+        m_state = State::Normal;
+        out.append(c);
+        return;
+    }
+    if (u == 0x1b) {
+        if (m_state == State::String) {
+            m_state = State::EscapeInString;
+            return;
+        }
+        m_state = State::Escape;
+        m_escapeIntermediates = false;
+        out.append(c);
+        return;
+    }
+    if (u < 0x20 && !(u == 0x07 && m_state == State::String)) {
+        inString(c, out);
+        return;
+    }
+
+    switch (m_state) {
+    case State::Escape:
+        escapeByte(c, out);
+        break;
+    case State::CsiLeader:
+    case State::CsiParameters:
+    case State::CsiIntermediates:
+        csiByte(c, out);
+        break;
+    case State::String:
+        if (u == 0x07) {
+            endString("\x07", out);
+        } else {
+            inString(c, out);
+        }
+        break;
+    case State::Normal:
+        m_lastGlyphNarrow = u < 0x80;
+        if (sequenceLength(u) > 1) {
+            m_utf8.append(c); // handed on once complete
+        } else {
+            m_marks = 0;
+            out.append(c);
+        }
+        break;
+    case State::EscapeInString:
+        out.append(c);
+        break;
+    }
+}
+
+void TerminalInputGuard::inString(char c, QByteArray &out)
+{
+    if (m_state != State::String && m_state != State::EscapeInString) {
+        out.append(c); // a control outside a string
+    } else if (!m_deviceString) {
+        out.append(c);
+    } else if (m_droppingRequest) {
+        return;
+    } else if (m_request.size() < kMaxRequest) {
+        m_request.append(c);
+    } else {
+        m_request.clear();
+        m_droppingRequest = true;
+        out.append(kCancel); // too long for any request: the parser drops the string
+    }
+}
+
+void TerminalInputGuard::endString(QByteArrayView terminator, QByteArray &out)
+{
+    m_state = State::Normal;
+    if (!m_deviceString) {
+        out.append(terminator);
+    } else if (!m_droppingRequest) {
+        if (parserCannotAnswer(m_request)) {
+            out.append(kCancel);
+        } else {
+            out.append(m_request);
+            out.append(terminator);
+        }
+    }
+    leaveString();
+}
+
+void TerminalInputGuard::leaveString()
+{
+    m_deviceString = false;
+    m_droppingRequest = false;
+    m_request.clear();
+}
+
+void TerminalInputGuard::escapeByte(char c, QByteArray &out)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '8' && !m_escapeIntermediates) {
+        // restore the cursor as a control sequence does, which keeps it on the grid afterwards
+        m_state = State::Normal;
+        out.append(kRestoreCursor);
+        return;
+    }
+    if (isIntermediate(u)) {
+        m_escapeIntermediates = true;
+    }
+    if (c == '[') {
+        m_state = State::CsiLeader;
+        m_plain = true;
+    } else if (c == ']' || c == 'P') {
+        m_state = State::String;
+        m_deviceString = c == 'P';
+    } else if (u >= 0x30 && u <= 0x7e) {
+        m_state = State::Normal;
+    }
+    // intermediates, and bytes the parser ignores here, leave it in the escape
+    out.append(c);
+}
+
+void TerminalInputGuard::csiByte(char c, QByteArray &out)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (m_state == State::CsiLeader) {
+        if (u >= 0x3c && u <= 0x3f) {
+            m_plain = false;
+            out.append(c);
+            return;
+        }
+        m_state = State::CsiParameters;
+        m_separators = 0;
+        m_digits = 0;
+        m_full = false;
+    }
+    if (m_state == State::CsiParameters) {
+        if (c >= '0' && c <= '9') {
+            if (m_full || m_digits >= kMaxDigits) {
+                return;
+            }
+            if (m_digits > 0 || c != '0') {
+                ++m_digits;
+            }
+            out.append(c);
+            return;
+        }
+        if (c == ';' || c == ':') {
+            if (m_full || m_separators == kMaxParameters - 1) {
+                m_full = true;
+                return;
+            }
+            ++m_separators;
+            m_digits = 0;
+            out.append(c);
+            return;
+        }
+        m_state = State::CsiIntermediates;
+    }
+    if (isIntermediate(u)) {
+        m_plain = false;
+        out.append(c);
+        return;
+    }
+    // anything else ends the sequence: carried out, or dropped when invalid
+    m_state = State::Normal;
+    if (c == 'b' && m_plain && !m_lastGlyphNarrow) {
+        out.append(kCancel); // a repeat of a wide glyph, or of none, is cancelled
+        return;
+    }
+    out.append(c);
+}

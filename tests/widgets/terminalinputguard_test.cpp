@@ -1,0 +1,158 @@
+#include "printers.h"
+
+#include "widgets/terminalinputguard.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray parameters(int count, char separator = ';')
+{
+    QByteArrayList list;
+    for (int i = 0; i < count; ++i) {
+        list << "1";
+    }
+    return list.join(separator);
+}
+
+// The guard's output for the pieces, fed one after another.
+QByteArray filtered(const QByteArrayList &pieces)
+{
+    TerminalInputGuard guard;
+    QByteArray out;
+    for (const QByteArray &piece : pieces) {
+        out += guard.filter(piece);
+    }
+    return out;
+}
+
+TEST(TerminalInputGuardTest, controlSequencesKeepWhatTheParserCanHold)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"17 parameters", "\x1b[" + parameters(17) + "m", "\x1b[" + parameters(16) + "m"},
+        {"16 parameters pass", "\x1b[" + parameters(16) + "m", "\x1b[" + parameters(16) + "m"},
+        {"many sub-parameters", "\x1b[38:" + parameters(40, ':') + "m", "\x1b[38:" + parameters(15, ':') + "m"},
+        {"empty parameters count too", "\x1b[" + QByteArray(30, ';') + "H", "\x1b[" + QByteArray(15, ';') + "H"},
+        {"what follows the cut is dropped, not joined", "\x1b[" + parameters(16) + ";2345;7m",
+         "\x1b[" + parameters(16) + "m"},
+        {"leader and intermediates stay", "\x1b[?" + parameters(20) + " q", "\x1b[?" + parameters(16) + " q"},
+        {"a long number keeps nine digits", "\x1b[12345678901234567890C", "\x1b[123456789C"},
+        {"leading zeros are no digits of the value", "\x1b[000000000000042C", "\x1b[000000000000042C"},
+        {"the next sequence counts afresh", "\x1b[" + parameters(16) + "m\x1b[" + parameters(16) + "m",
+         "\x1b[" + parameters(16) + "m\x1b[" + parameters(16) + "m"},
+        {"an escape inside cancels the count", "\x1b[" + parameters(10) + "\x1b[" + parameters(10) + "m",
+         "\x1b[" + parameters(10) + "\x1b[" + parameters(10) + "m"},
+        {"text after a sequence passes", "\x1b[1m;;;;1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6;7",
+         "\x1b[1m;;;;1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6;7"},
+        {"a title passes", "\x1b]0;" + parameters(30) + "\x07", "\x1b]0;" + parameters(30) + "\x07"},
+        {"a title ended by ESC \\ passes", "\x1b]2;t\x1b\\x", "\x1b]2;t\x1b\\x"},
+        {"UTF-8 text passes", "a\xe4\xb8\xad\xf0\x9f\x98\x80", "a\xe4\xb8\xad\xf0\x9f\x98\x80"},
+        {"a broken UTF-8 character becomes U+FFFD",
+         "\xc5\r\xc5"
+         "a",
+         "\xef\xbf\xbd\r\xef\xbf\xbd"
+         "a"},
+        {"a C1 control as text becomes U+FFFD", "a\xc2\x98\xc2\xa0", "a\xef\xbf\xbd\xc2\xa0"},
+        {"a stray continuation byte passes",
+         "a\x80"
+         "b",
+         "a\x80"
+         "b"},
+        {"a repeat of an ASCII glyph passes", "-\x1b[20b", "-\x1b[20b"},
+        {"a repeat of a wide glyph is cancelled", "\xe4\xb8\xad\x1b[3b", "\xe4\xb8\xad\x1b[3\x18"},
+        {"a repeat of nothing is cancelled", "\x1b[b", "\x1b[\x18"},
+        {"a final b with a leader is no repeat", "\x1b[>5b", "\x1b[>5b"},
+        {"restoring the cursor becomes its control sequence",
+         "\x1b"
+         "8x",
+         "\x1b[?1048lx"},
+        {"an escape with intermediates ending in 8 stays", "\x1b#8", "\x1b#8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filtered({c.in}), c.out);
+        // the same, one byte per read
+        QByteArrayList bytes;
+        for (const char b : c.in) {
+            bytes << QByteArray(1, b);
+        }
+        EXPECT_EQ(filtered(bytes), c.out);
+    }
+}
+
+TEST(TerminalInputGuardTest, stringEndIsHandedOnWholeAcrossReads)
+{
+    TerminalInputGuard guard;
+    EXPECT_EQ(guard.filter("\x1b]0;title\x1b"), QByteArray("\x1b]0;title"));
+    // controls inside the string act at once; the escape still waits for its partner
+    EXPECT_EQ(guard.filter(QByteArray("\x01\x00", 2)), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(guard.filter("\\after"), QByteArray("\x1b\\after"));
+
+    // an escape that starts something else is handed on with that
+    EXPECT_EQ(guard.filter("\x1b]2;t\x1b"), QByteArray("\x1b]2;t"));
+    EXPECT_EQ(guard.filter("[" + parameters(20) + "m"), "\x1b[" + parameters(16) + "m");
+}
+
+TEST(TerminalInputGuardTest, statusRequestsComeWholeAndOnlyWhenTheParserCanAnswerThem)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArrayList in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"a known request", {"\x1bP$qm\x1b\\"}, "\x1bP$qm\x1b\\"},
+        {"a known request across reads", {"\x1bP$", "q\"q\x07"}, "\x1bP$q\"q\x07"},
+        {"an unknown request", {"\x1bP$qx\x1b\\"}, "\x1bP\x18"},
+        {"an empty request", {"\x1bP$q\x07"}, "\x1bP\x18"},
+        {"a request made of pieces", {"\x1bP$\x01q", "x\x1b\\"}, "\x1bP\x18"},
+        {"other device strings", {"\x1bP+q544e\x1b\\"}, "\x1bP+q544e\x1b\\"},
+        {"too long for any request", {"\x1bP" + QByteArray(2000, 'a') + "\x1b\\ok"}, "\x1bP\x18ok"},
+        {"ended by another sequence", {"\x1bP$qx\x1b[1m"}, "\x1bP\x1b[1m"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filtered(c.in), c.out);
+    }
+}
+
+TEST(TerminalInputGuardTest, glyphKeepsSixteenCombiningCharacters)
+{
+    const QByteArray acute = "\xcc\x81"; // U+0301
+    EXPECT_EQ(filtered({"a" + acute.repeated(40) + "b" + acute}), "a" + acute.repeated(16) + "b" + acute);
+    // each in a text run of its own: the parser keeps gathering them across controls
+    EXPECT_EQ(filtered({"a" + (acute + "\x07").repeated(40)}),
+              "a" + (acute + "\x07").repeated(16) + QByteArray("\x07").repeated(24));
+}
+
+TEST(TerminalInputGuardTest, ownSequenceEndsWhatWasUnderWay)
+{
+    TerminalInputGuard guard;
+    EXPECT_EQ(guard.filter("\xe4\xb8"), QByteArray());
+    EXPECT_EQ(guard.interject("\x1b[H"), QByteArray("\x1b[H"));
+    EXPECT_EQ(guard.filter("\xad"), QByteArray("\xad")); // a stray byte now, shown as U+FFFD
+    EXPECT_EQ(guard.filter("\x1b]0;t\x1b"), QByteArray("\x1b]0;t"));
+    EXPECT_EQ(guard.interject("\x1b[H"), QByteArray("\x1b[H"));
+    EXPECT_EQ(guard.filter("\\"), QByteArray("\\"));
+}
+
+TEST(TerminalInputGuardTest, utf8CharacterSplitAcrossReadsIsHandedOnWhole)
+{
+    TerminalInputGuard guard;
+    EXPECT_EQ(guard.filter("a\xe4\xb8"), QByteArray("a"));
+    EXPECT_EQ(guard.filter("\xad"), QByteArray("\xe4\xb8\xad"));
+    EXPECT_EQ(guard.filter("\xf0\x9f"), QByteArray());
+    EXPECT_EQ(guard.filter("\x1b[m"), QByteArray("\xef\xbf\xbd\x1b[m"));
+}
+
+} // namespace
