@@ -805,5 +805,21 @@
         <source>Auf „%1“ testen</source>
         <translation>Tester sur «&#xa0;%1&#xa0;»</translation>
     </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>Il n’y a plus de place sur le disque.</translation>
+    </message>
+    <message>
+        <source>Die Datei wäre größer, als es hier erlaubt ist.</source>
+        <translation>Le fichier serait plus grand que ce qui est permis ici.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>Le disque est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Kestrova darf hier nicht schreiben.</source>
+        <translation>Kestrova n’a pas le droit d’écrire ici.</translation>
+    </message>
 </context>
 </TS>

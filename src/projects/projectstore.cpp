@@ -1,5 +1,7 @@
 #include "projects/projectstore.h"
 
+#include "platform/textfiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -40,11 +42,7 @@ namespace {
 
 std::optional<QByteArray> readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
+    return TextFiles::readBytes(path);
 }
 
 ProjectPtr loadProject(const QString &dir)
