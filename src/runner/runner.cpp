@@ -69,11 +69,14 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         return startError(path, error);
     }
 
+    const long maxFd = ForkExec::descriptorLimit();
+
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(devNull, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
+        ForkExec::closeOnExecFrom3(maxFd);
         if (cwd && ::chdir(dir.constData()) != 0) {
             ForkExec::reportErrnoAndExit(report[1]);
         }
