@@ -22,8 +22,10 @@ const char *__ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1:suppressions=" KESTROVA_SUPPRESSIONS "ubsan.supp";
 }
 
+// die_after_fork=0: the stand-in forks its shell script while Qt's threads run; the child only
+// sets up its streams and execs, which the runtime's default would refuse
 const char *__tsan_default_options()
 {
-    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" KESTROVA_SUPPRESSIONS "tsan.supp";
+    return "halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=" KESTROVA_SUPPRESSIONS "tsan.supp";
 }
 }
