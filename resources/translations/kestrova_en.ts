@@ -833,5 +833,21 @@
         <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
         <translation>Your Claude usage for this week is used up. You can continue here from %1.</translation>
     </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>There is no space left on the disk.</translation>
+    </message>
+    <message>
+        <source>Die Datei wäre größer, als es hier erlaubt ist.</source>
+        <translation>The file would be larger than is allowed here.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>The disk is read-only.</translation>
+    </message>
+    <message>
+        <source>Kestrova darf hier nicht schreiben.</source>
+        <translation>Kestrova is not allowed to write here.</translation>
+    </message>
 </context>
 </TS>

@@ -833,5 +833,21 @@
         <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
         <translation>Tu cuota de Claude de esta semana está agotada. Podrás seguir aquí a partir de %1.</translation>
     </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>No queda espacio en el disco.</translation>
+    </message>
+    <message>
+        <source>Die Datei wäre größer, als es hier erlaubt ist.</source>
+        <translation>El archivo sería más grande de lo permitido aquí.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>El disco está protegido contra escritura.</translation>
+    </message>
+    <message>
+        <source>Kestrova darf hier nicht schreiben.</source>
+        <translation>Kestrova no tiene permiso para escribir aquí.</translation>
+    </message>
 </context>
 </TS>

@@ -833,5 +833,21 @@
         <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
         <translation>Ton quota Claude de cette semaine est épuisé. Tu pourras continuer ici à partir de %1.</translation>
     </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>Il n’y a plus de place sur le disque.</translation>
+    </message>
+    <message>
+        <source>Die Datei wäre größer, als es hier erlaubt ist.</source>
+        <translation>Le fichier serait plus grand que ce qui est permis ici.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>Le disque est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Kestrova darf hier nicht schreiben.</source>
+        <translation>Kestrova n’a pas le droit d’écrire ici.</translation>
+    </message>
 </context>
 </TS>

@@ -833,5 +833,21 @@
         <source>Dein Claude-Kontingent für diese Woche ist aufgebraucht. Ab %1 geht es hier weiter.</source>
         <translation>今週のClaudeの利用上限に達しました。%1から再開できます。</translation>
     </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>ディスクの空き容量がありません。</translation>
+    </message>
+    <message>
+        <source>Die Datei wäre größer, als es hier erlaubt ist.</source>
+        <translation>ファイルがここで許可されている大きさを超えてしまいます。</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>ディスクは書き込み禁止です。</translation>
+    </message>
+    <message>
+        <source>Kestrova darf hier nicht schreiben.</source>
+        <translation>Kestrova にはここに書き込む権限がありません。</translation>
+    </message>
 </context>
 </TS>

@@ -124,11 +124,28 @@ bool isRunning(const QProcess &process)
     return process.state() != QProcess::NotRunning;
 }
 
+// Passes the process's state changes on through a public signal: awaiting the private
+// QProcess::stateChanged through QCoro binds a reference to its null QPrivateSignal argument.
+class StateWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StateWatch(QProcess *process)
+    {
+        connect(process, &QProcess::stateChanged, this, [this] { Q_EMIT changed(); });
+    }
+
+Q_SIGNALS:
+    void changed();
+};
+
 // Resumes once the launch has succeeded or failed; true when the child runs (or already ran).
 QCoro::Task<bool> launched(QProcess *process)
 {
+    const StateWatch watch(process);
     while (process->state() == QProcess::Starting) {
-        co_await qCoro(process, &QProcess::stateChanged);
+        co_await qCoro(&watch, &StateWatch::changed);
     }
     co_return !(process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart);
 }
@@ -428,3 +445,5 @@ QString ClaudeAgent::stepText(const QString &tool, const QJsonObject &input)
     }
     return tool;
 }
+
+#include "claudeagent.moc"

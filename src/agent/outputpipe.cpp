@@ -1,5 +1,6 @@
 #include "agent/outputpipe.h"
 
+#include "runner/childprocess.h"
 #include "runner/forkexec.h"
 
 #include <QCoroSignal>
@@ -39,7 +40,7 @@ void OutputPipe::attach(QProcess &process)
     process.setStandardOutputFile(QProcess::nullDevice());
     const int writeFd = m_writeFd;
     // runs in the child after QProcess has set up its channels, so it replaces the null device
-    process.setChildProcessModifier([writeFd] { ::dup2(writeFd, STDOUT_FILENO); });
+    ChildProcess::closeInheritedDescriptors(process, [writeFd] { ::dup2(writeFd, STDOUT_FILENO); });
 }
 
 void OutputPipe::closeWriteEnd()

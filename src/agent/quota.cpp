@@ -9,12 +9,14 @@ namespace {
 
 // 1 January 2001 00:00:00 UTC in milliseconds since 1970: the origin of the stored dates.
 constexpr qint64 s_storedEpochMs = 978307200000;
-// Beyond this a number of seconds is no instant a clock could show (about 270,000 years).
-constexpr double s_maxSeconds = 8.64e12;
+// Instants within this many milliseconds of the stored origin (about 31,000 years) are stored as
+// seconds whose double reads back to the same millisecond; anything beyond is no reset time.
+constexpr qint64 s_maxStoredMs = 1'000'000'000'000'000;
 
 std::optional<QDateTime> instant(double seconds, qint64 epochMs)
 {
-    if (!std::isfinite(seconds) || std::abs(seconds) > s_maxSeconds) {
+    const double ms = seconds * 1000 + double(epochMs - s_storedEpochMs);
+    if (!std::isfinite(ms) || std::abs(ms) > double(s_maxStoredMs)) {
         return std::nullopt;
     }
     return QDateTime::fromMSecsSinceEpoch(epochMs + std::llround(seconds * 1000), Qt::UTC);

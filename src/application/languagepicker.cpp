@@ -3,6 +3,8 @@
 #include "platform/l10n.h"
 #include "platform/tools.h"
 #include "projects/project.h"
+#include "runner/childprocess.h"
+#include "runner/runner.h"
 #include "widgets/symbols.h"
 
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -176,5 +177,5 @@ void LanguagePicker::relaunch(const QString &bundlePath)
     const QString script = Tools::behavesAsMac() ? QStringLiteral("sleep 0.7; %1 \"$0\"").arg(scriptWord(Tools::open()))
                                                  : QStringLiteral("sleep 0.7; exec \"$0\"");
     // started directly, with our own environment; a failure to start is ignored
-    QProcess::startDetached(Tools::sh(), {QStringLiteral("-c"), script, bundlePath});
+    ChildProcess::startDetached(Tools::sh(), {QStringLiteral("-c"), script, bundlePath}, Runner::processEnvironment());
 }

@@ -3,6 +3,7 @@
 #include "platform/characters.h"
 #include "platform/delays.h"
 #include "platform/l10n.h"
+#include "platform/textfiles.h"
 #include "platform/tools.h"
 #include "projects/project.h"
 #include "projects/scaffold.h"
@@ -10,7 +11,6 @@
 #include "simulator/simulator.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,11 +147,8 @@ std::optional<int> wholeNumber(const QJsonValue &value)
 
 std::optional<ShotPlan> readShotPlan(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return ShotPlan::decode(file.readAll());
+    const std::optional<QByteArray> bytes = TextFiles::readBytes(path);
+    return bytes ? ShotPlan::decode(*bytes) : std::nullopt;
 }
 
 } // namespace

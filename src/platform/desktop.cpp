@@ -1,10 +1,11 @@
 #include "platform/desktop.h"
 
 #include "platform/tools.h"
+#include "runner/childprocess.h"
+#include "runner/runner.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace Desktop {
 
@@ -40,7 +41,8 @@ void reveal(const QString &path)
 {
     if (Tools::behavesAsMac()) {
         // an absolute path never reads as an option of `open`
-        QProcess::startDetached(Tools::open(), {QStringLiteral("-R"), QFileInfo(path).absoluteFilePath()});
+        ChildProcess::startDetached(Tools::open(), {QStringLiteral("-R"), QFileInfo(path).absoluteFilePath()},
+                                    Runner::childEnvironment());
         return;
     }
     openUrl(folderHolding(path));

@@ -1,26 +1,98 @@
 #include "platform/textfiles.h"
 
+#include "platform/l10n.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace TextFiles {
 
-std::optional<QString> readUtf8(const QString &path)
+#ifdef Q_OS_UNIX
+
+std::optional<QByteArray> readBytes(const QString &path, qint64 cap)
 {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    // looked at before opening, so no device is even opened
+    if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode)) {
+        return std::nullopt;
+    }
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    // and again once open: the name may have been swapped for a FIFO in between
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > cap) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(opened.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n > 0) {
+            got += n;
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    return bytes;
+}
+
+#else
+
+std::optional<QByteArray> readBytes(const QString &path, qint64 cap)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > cap) {
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(info.size());
     if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+#endif
+
+std::optional<QString> readUtf8(const QString &path)
+{
+    const std::optional<QByteArray> bytes = readBytes(path);
+    if (!bytes) {
         return std::nullopt;
     }
     // stateless, so a sequence cut off at the end counts as an error too; a leading BOM is kept
     // so a rewrite gives back the same bytes
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(*bytes);
     if (decoder.hasError()) {
         return std::nullopt;
     }
@@ -36,20 +108,73 @@ std::optional<QString> readUtf8ForShowing(const QString &path)
     return text;
 }
 
-std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+// The failure of the call just made: the system's error number says best what happened (Qt's
+// own text for a failed flush is only "Unknown error").
+QString failure(const QFileDevice &file)
+{
+    const int error = errno;
+    return error != 0 ? errorText(error) : file.errorString();
+}
+
+std::optional<QString> saveFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failure(file);
     }
     // flush first: commit() does not notice a failure while it writes out what is still buffered,
     // and would put a truncated file in place of the old one
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString error = file.errorString();
+        const QString error = failure(file);
         file.cancelWriting();
         return error;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    if (!QFileInfo(path).isSymLink()) {
+        return saveFile(path, bytes);
+    }
+    // QSaveFile writes through a link to wherever it points; the new file goes beside the link and
+    // is renamed over it, which replaces the link itself
+    const QString beside = path + QStringLiteral(".kestrova-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (std::optional<QString> error = saveFile(beside, bytes)) {
+        return error;
+    }
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(beside);
+        return errorText(error);
+    }
+    return std::nullopt;
+}
+
+QString errorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return Kestrova::tr("Auf dem Datenträger ist kein Platz mehr.");
+    case EFBIG:
+        return Kestrova::tr("Die Datei wäre größer, als es hier erlaubt ist.");
+    case EROFS:
+        return Kestrova::tr("Der Datenträger ist schreibgeschützt.");
+    case EACCES:
+    case EPERM:
+        return Kestrova::tr("Kestrova darf hier nicht schreiben.");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 } // namespace TextFiles

@@ -61,7 +61,9 @@ std::optional<QDateTime> parse(const QString &text)
         return std::nullopt;
     }
     const QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!date.isValid()) {
+    // a date whose UTC form has no four-digit year could not be written back, and the file
+    // would lose it at the next save
+    if (!date.isValid() || format(date).isEmpty()) {
         return std::nullopt;
     }
     return date.toUTC();

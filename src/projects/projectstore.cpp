@@ -1,5 +1,6 @@
 #include "projects/projectstore.h"
 
+#include "platform/textfiles.h"
 #include "runner/runner.h"
 
 #include <QDir>
@@ -43,11 +44,7 @@ namespace {
 
 std::optional<QByteArray> readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
+    return TextFiles::readBytes(path);
 }
 
 // A project as read from its folder, before it becomes a Project on the GUI thread.

@@ -22,7 +22,7 @@ void makePath(const QString &path)
         error = std::make_error_code(std::errc::not_a_directory);
     }
     if (error) {
-        throw FileError(path, QString::fromLocal8Bit(error.message()));
+        throw FileError(path, TextFiles::errorText(error.value()));
     }
 }
 

@@ -2,11 +2,16 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
 
 // Pieces shared by the places that fork and exec a child themselves.
 namespace ForkExec {
@@ -64,6 +69,27 @@ inline std::optional<int> awaitExec(int reportFd)
     } while (got < 0 && errno == EINTR);
     ::close(reportFd);
     return got == sizeof error ? std::optional<int>(error) : std::nullopt;
+}
+
+// The number of descriptors a child looks through; worked out before fork.
+inline long descriptorLimit()
+{
+    return std::clamp(::sysconf(_SC_OPEN_MAX), 256L, 65536L);
+}
+
+// Marks every descriptor from 3 up close-on-exec, so nothing of ours leaks into a child while
+// the child's own report pipe still works until exec. Runs between fork and exec:
+// async-signal-safe calls only.
+inline void closeOnExecFrom3(long maxFd)
+{
+#if defined(__linux__) && defined(SYS_close_range)
+    if (::syscall(SYS_close_range, 3u, ~0u, 1u << 2 /* CLOSE_RANGE_CLOEXEC */) == 0) {
+        return;
+    }
+#endif
+    for (long fd = 3; fd < maxFd; ++fd) {
+        ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+    }
 }
 
 } // namespace ForkExec

@@ -79,6 +79,8 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
 
     // a group of its own, so a cancel also reaches what the child starts
     const bool ownGroup = cancel.canCancel();
+    const long maxFd = ForkExec::descriptorLimit();
+
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (ownGroup) {
@@ -87,6 +89,7 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         ::dup2(devNull, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
+        ForkExec::closeOnExecFrom3(maxFd);
         if (cwd && ::chdir(dir.constData()) != 0) {
             ForkExec::reportErrnoAndExit(report[1]);
         }

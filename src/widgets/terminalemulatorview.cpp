@@ -55,20 +55,6 @@ constexpr Qt::KeyboardModifier kControl = Qt::ControlModifier;
 
 using Cells = std::vector<VTermScreenCell>;
 
-// Marks every descriptor from 3 up close-on-exec, so nothing of ours leaks into the shell.
-// Runs between fork and exec: async-signal-safe calls only.
-void closeOnExecFrom3(long maxFd)
-{
-#if defined(__linux__) && defined(SYS_close_range)
-    if (::syscall(SYS_close_range, 3u, ~0u, 1u << 2 /* CLOSE_RANGE_CLOEXEC */) == 0) {
-        return;
-    }
-#endif
-    for (long fd = 3; fd < maxFd; ++fd) {
-        ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
-    }
-}
-
 int openMaster()
 {
     int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -591,7 +577,7 @@ void TerminalEmulatorView::startProcess(const QString &executable, const QString
     const QByteArray dir = currentDirectory ? QFile::encodeName(*currentDirectory) : QByteArray();
     char **argvp = argv.terminated();
     char **envpp = envp.terminated();
-    const long maxFd = std::clamp(::sysconf(_SC_OPEN_MAX), 256L, 65536L);
+    const long maxFd = ForkExec::descriptorLimit();
 
     const int master = openMaster();
     char slaveName[256] = {};
@@ -650,7 +636,7 @@ void TerminalEmulatorView::startProcess(const QString &executable, const QString
         ::dup2(slave, STDIN_FILENO);
         ::dup2(slave, STDOUT_FILENO);
         ::dup2(slave, STDERR_FILENO);
-        closeOnExecFrom3(maxFd);
+        ForkExec::closeOnExecFrom3(maxFd);
         if (!dir.isEmpty() && ::chdir(dir.constData()) != 0) {
             ForkExec::reportErrnoAndExit(report[1]);
         }

@@ -1,4 +1,5 @@
 #include "agentscript.h"
+#include "descriptors.h"
 #include "kestrovatest.h"
 #include "printers.h"
 
@@ -119,6 +120,21 @@ TEST_F(ClaudeAgentTest, startsTheAgentWithItsCommandLineAndThePromptOnStandardIn
     EXPECT_EQ(resumed.first(), AgentEvent(Session{s_session}));
     EXPECT_EQ(emptySession.last(), AgentEvent(Finished{QStringLiteral("Fertig!"), false}));
     EXPECT_EQ(m_agent.process(), nullptr);
+}
+
+TEST_F(ClaudeAgentTest, theAgentAndItsProbeGetNoDescriptorOfOursAboveTwo)
+{
+    const QString runList = TestWorld::temp() + QStringLiteral("/run-fds");
+    const QString probeList = TestWorld::temp() + QStringLiteral("/probe-fds");
+    addRule(AgentScript().init().result(QStringLiteral("Fertig!")).rule().script(listDescriptorsInto(runList)));
+    addRule(AgentScript().init().result(QStringLiteral("ok")).probeRule().script(listDescriptorsInto(probeList)));
+    const InheritableDescriptor held;
+
+    run();
+    QCoro::waitFor(ClaudeAgent::refreshQuota());
+
+    EXPECT_EQ(readFile(runList), QByteArray("0\n1\n2\n"));
+    EXPECT_EQ(readFile(probeList), QByteArray("0\n1\n2\n"));
 }
 
 TEST_F(ClaudeAgentTest, handsOverTheEventsOfATurnInOrder)

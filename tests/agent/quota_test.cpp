@@ -122,6 +122,31 @@ TEST(StoredQuotaTest, aStoredValueReadsBackEqual)
     EXPECT_EQ(json(quota->encode()), json(stored));
 }
 
+TEST(StoredQuotaTest, everyResetTimeTheAgentReportsReadsBackOnceStored)
+{
+    const struct
+    {
+        double seconds; // since 1970, as the agent reports it
+        bool taken;
+    } cases[] = {
+        {1767225600.123, true},  {-978307200, true}, // the stored origin itself
+        {-8.6e12, false},                            // stored from 2001 it would leave the range that reads back
+        {8.6e12 + 0.001, false}, {3e10 + 0.001, true},
+        {1e300, false},          {std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const QJsonObject windows{{QStringLiteral("five_hour"), QJsonObject{{QStringLiteral("utilization"), 0.5},
+                                                                            {QStringLiteral("resetsAt"), c.seconds}}}};
+        const std::optional<Quota::Window> window = Quota::Window::parse(windows, QStringLiteral("five_hour"));
+        ASSERT_EQ(window.has_value(), c.taken);
+        if (window) {
+            const Quota quota{window, std::nullopt, false, utc("2025-06-01T12:00:00Z")};
+            EXPECT_EQ(Quota::decode(quota.encode()), quota);
+        }
+    }
+}
+
 TEST(StoredQuotaTest, anIncompleteValueIsUnreadable)
 {
     const std::pair<const char *, bool> cases[] = {

@@ -4,6 +4,7 @@
 #include "printers.h"
 #include "xcodescripts.h"
 
+#include "agent/claudeagent.h"
 #include "agent/quotamodel.h"
 #include "agent/workspace.h"
 #include "platform/delays.h"
@@ -58,6 +59,8 @@ protected:
     }
     void TearDown() override
     {
+        // the quota probe that ends each turn may still run: it ends here, not in the next test
+        EXPECT_TRUE(waitUntil([] { return !ClaudeAgent::probing(); }));
         Delays::setScale(1.0);
         KestrovaTest::TearDown();
     }

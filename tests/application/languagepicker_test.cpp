@@ -1,3 +1,4 @@
+#include "descriptors.h"
 #include "kestrovatest.h"
 #include "printers.h"
 
@@ -207,17 +208,28 @@ TEST_F(LanguagePickerTest, onLinuxTheRelaunchStartsTheOwnExecutableThroughTheSam
 {
     // a stand-in for the executable that notes its arguments
     const QString folder = TestWorld::temp() + QStringLiteral("/Kestrova \"App\" it's");
-    const QString executable = writeFile(folder + QStringLiteral("/kestrova"),
-                                         "#!/bin/sh\necho \"started $#\" > \"$(dirname \"$0\")/marker\"\n");
+    const QString executable =
+        writeFile(folder + QStringLiteral("/kestrova"), "#!/bin/sh\n(ls -l /proc/$$/fd) > \"$(dirname \"$0\")/fds\"\n"
+                                                        "echo \"started $#\" > \"$(dirname \"$0\")/marker\"\n");
     QFile(executable).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray tools = qgetenv("KESTROVA_TOOLS_DIR");
     qunsetenv("KESTROVA_TOOLS_DIR");
     ASSERT_FALSE(Tools::behavesAsMac());
+    const InheritableDescriptor held;
     LanguagePicker::relaunch(executable);
     qputenv("KESTROVA_TOOLS_DIR", tools);
 
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder + QStringLiteral("/marker")); }));
     ASSERT_TRUE(waitUntil([&] { return readFile(folder + QStringLiteral("/marker")) == "started 0\n"; }));
+    // every descriptor of the started program but the one its shell reads the script through
+    QStringList descriptors;
+    for (const QByteArray &entry : readFile(folder + QStringLiteral("/fds")).split('\n')) {
+        const qsizetype arrow = entry.indexOf(" -> ");
+        if (arrow >= 0 && entry.mid(arrow + 4) != QFile::encodeName(executable)) {
+            descriptors << QString::fromUtf8(entry.left(arrow).split(' ').last());
+        }
+    }
+    EXPECT_EQ(descriptors, QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
 }
 
 TEST_F(LanguagePickerTest, translatorFollowsTheStoredChoice)

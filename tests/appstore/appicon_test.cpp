@@ -344,9 +344,7 @@ TEST_F(AppIconTest, aFailedWriteKeepsThePreviousIcon)
         text = AppStore::importIcon(*project, second);
     }
 
-    ASSERT_TRUE(text);
-    EXPECT_FALSE(text->isEmpty());
-    EXPECT_NE(*text, s_unreadable);
+    EXPECT_EQ(text, QStringLiteral("Die Datei wäre größer, als es hier erlaubt ist.")) << "said in words";
     EXPECT_EQ(readFile(icon()), previous);
     EXPECT_EQ(QDir(QFileInfo(icon()).path()).entryList(QDir::Files),
               QStringList({QStringLiteral("AppIcon.png"), QStringLiteral("Contents.json")}));

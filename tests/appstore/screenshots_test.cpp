@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLocale>
 
+#include <sys/stat.h>
+
 using namespace XcodeScripts;
 
 namespace AppStore {
@@ -439,6 +441,7 @@ TEST_F(ScreenshotsTest, aStopReportsWhyAndKeepsWhatWasTaken)
         {"no plan", std::nullopt, {}, s_noPlan, {}, {earlier}},
         {"a plan that does not decode", QByteArray(R"({"screens":[{"n":"1"}]})"), {}, s_noPlan, {}, {earlier}},
         {"a plan without screens", QByteArray(R"({"screens":[],"languages":["de"]})"), {}, s_noPlan, {}, {earlier}},
+        {"a plan that is a FIFO", QByteArray("fifo"), {}, s_noPlan, {}, {earlier}},
         {"no large simulator",
          s_twoByTwo,
          {simctlList(simDeviceList(
@@ -479,7 +482,11 @@ TEST_F(ScreenshotsTest, aStopReportsWhyAndKeepsWhatWasTaken)
         clearRules();
         clearCalls();
         QFile::remove(appDir() + QStringLiteral("/.kestrova/screenshots.json"));
-        if (c.plan) {
+        if (c.plan == "fifo") {
+            const QString plan = appDir() + QStringLiteral("/.kestrova/screenshots.json");
+            QDir().mkpath(QFileInfo(plan).path());
+            ASSERT_EQ(::mkfifo(QFile::encodeName(plan).constData(), 0600), 0); // would block a reader
+        } else if (c.plan) {
             writePlan(*c.plan);
         }
         QDir(shotsDir()).removeRecursively();

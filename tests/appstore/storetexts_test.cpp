@@ -4,6 +4,10 @@
 #include "appstore/storetexts.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +124,16 @@ TEST_F(StoreTextsTest, textsAreReadTrimmedOrEmpty)
         SCOPED_TRACE((c.language + QLatin1Char('/') + c.field).toStdString());
         EXPECT_EQ(AppStore::text(*project, c.language, c.field), c.text);
     }
+}
+
+TEST_F(StoreTextsTest, aFifoOrADeviceReadsAsNoText)
+{
+    QDir().mkpath(store() + QStringLiteral("/de"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store() + QStringLiteral("/de/name.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), store() + QStringLiteral("/de/description.txt")));
+
+    EXPECT_EQ(AppStore::text(*project, QStringLiteral("de"), QStringLiteral("name")), QString());
+    EXPECT_EQ(AppStore::text(*project, QStringLiteral("de"), QStringLiteral("description")), QString());
 }
 
 } // namespace

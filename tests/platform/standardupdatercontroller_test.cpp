@@ -83,7 +83,9 @@ protected:
     {
         StandardUpdaterController::Answer answer;
         bool done = false;
-        QObject::connect(&controller, &StandardUpdaterController::checked, &controller,
+        // the receiver lives only for this check: the next check must not call into this frame
+        QObject receiver;
+        QObject::connect(&controller, &StandardUpdaterController::checked, &receiver,
                          [&](const StandardUpdaterController::Answer &a) {
                              answer = a;
                              done = true;

@@ -5,7 +5,12 @@
 #include "platform/textfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,13 +78,78 @@ TEST_F(TextFilesTest, aFailedWriteKeepsTheOldFile)
         FileSizeLimit full(100);
         error = TextFiles::writeAtomically(file, QByteArray(5000, 'x'));
     }
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(error->isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Die Datei wäre größer, als es hier erlaubt ist."));
     EXPECT_EQ(readFile(file), QByteArray("new"));
     EXPECT_EQ(QDir(TestWorld::temp()).entryList(QDir::Files), QStringList{QStringLiteral("project.json")});
 
     EXPECT_TRUE(TextFiles::writeAtomically(path(QStringLiteral("missing/file.txt")), "x"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+}
+
+TEST_F(TextFilesTest, readsOnlyRegularFilesWithinTheirSize)
+{
+    const QString regular = writeFile(path(QStringLiteral("regular.json")), "[1]");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+    const struct
+    {
+        const char *name;
+        QString target; // what the link points to; none: the FIFO itself
+    } cases[] = {
+        {"a FIFO, which would block the reader", QString()},
+        {"a link to a FIFO", path(QStringLiteral("fifo"))},
+        {"a link to a device without end", QStringLiteral("/dev/zero")},
+        {"a link to nowhere", path(QStringLiteral("nowhere"))},
+        {"a link to a folder", TestWorld::temp()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString file = path(QStringLiteral("fifo"));
+        if (!c.target.isNull()) {
+            file = path(QStringLiteral("link"));
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::link(c.target, file));
+        }
+        EXPECT_EQ(TextFiles::readBytes(file), std::nullopt);
+        EXPECT_EQ(TextFiles::readUtf8(file), std::nullopt);
+    }
+
+    QFile::remove(path(QStringLiteral("link")));
+    ASSERT_TRUE(QFile::link(regular, path(QStringLiteral("link"))));
+    EXPECT_EQ(TextFiles::readBytes(path(QStringLiteral("link"))), QByteArray("[1]"));
+    EXPECT_EQ(TextFiles::readBytes(regular, 3), QByteArray("[1]"));
+    EXPECT_EQ(TextFiles::readBytes(regular, 2), std::nullopt) << "larger than the bound";
+}
+
+TEST_F(TextFilesTest, aLinkIsReplacedNeverWrittenThrough)
+{
+    const QString outside = writeFile(path(QStringLiteral("outside/notes.txt")), "keep me");
+    const QString link = path(QStringLiteral("project/chat.json"));
+    QDir().mkpath(path(QStringLiteral("project")));
+    const QString dangling = path(QStringLiteral("project/project.json"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/made.txt")), dangling));
+
+    EXPECT_EQ(TextFiles::writeAtomically(link, "[]"), std::nullopt);
+    EXPECT_EQ(TextFiles::writeAtomically(dangling, "{}"), std::nullopt);
+
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(link), QByteArray("[]"));
+    EXPECT_FALSE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(readFile(dangling), QByteArray("{}"));
+    EXPECT_EQ(readFile(outside), QByteArray("keep me"));
+    EXPECT_EQ(QDir(path(QStringLiteral("outside"))).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(QDir(path(QStringLiteral("project"))).entryList(QDir::Files),
+              QStringList({QStringLiteral("chat.json"), QStringLiteral("project.json")}));
+}
+
+TEST_F(TextFilesTest, aFullDiskIsSaidInWords)
+{
+    EXPECT_EQ(TextFiles::errorText(ENOSPC), QStringLiteral("Auf dem Datenträger ist kein Platz mehr."));
+    EXPECT_EQ(TextFiles::errorText(EDQUOT), QStringLiteral("Auf dem Datenträger ist kein Platz mehr."));
+    EXPECT_EQ(TextFiles::errorText(EFBIG), QStringLiteral("Die Datei wäre größer, als es hier erlaubt ist."));
+    EXPECT_EQ(TextFiles::errorText(EROFS), QStringLiteral("Der Datenträger ist schreibgeschützt."));
+    EXPECT_EQ(TextFiles::errorText(EACCES), QStringLiteral("Kestrova darf hier nicht schreiben."));
+    EXPECT_FALSE(TextFiles::errorText(ENOENT).isEmpty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "printers.h"
 #include "scaffoldfixture.h"
 
@@ -155,6 +156,20 @@ TEST_F(ProjectCreationTest, projectFileThatCannotBeWrittenFailsTheCreation)
     ProjectStore reloaded;
     EXPECT_TRUE(reloaded.projects().isEmpty());
     EXPECT_EQ(folderOf(reloaded.create(QStringLiteral("Tagebuch"))), QStringLiteral("tagebuch-2"));
+}
+
+TEST_F(ProjectCreationTest, aFullDiskFailsTheCreationWithAPlainReason)
+{
+    ProjectStore store;
+    offerPackage(true);
+    try {
+        FileSizeLimit full(10); // every file of the scaffold is larger
+        store.create(QStringLiteral("Wetter"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Die Datei wäre größer, als es hier erlaubt ist."));
+    }
+    EXPECT_TRUE(store.projects().isEmpty());
 }
 
 TEST_F(ProjectCreationTest, folderThatCannotBeMadeFailsTheCreation)

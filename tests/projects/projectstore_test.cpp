@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ProjectStoreTest : public KestrovaTest
@@ -76,6 +78,7 @@ TEST_F(ProjectStoreTest, projectFileDecodingTable)
         {"number name", R"({"name": 3, "target": "A", "bundleID": "b", "created": "2026-12-01T10:00:00Z"})", false},
         {"bad date", info(QStringLiteral("1 December 2026")), false},
         {"date without zone", info(QStringLiteral("2026-12-01T10:00:00")), false},
+        {"date that UTC puts past year 9999", info(QStringLiteral("9999-12-31T23:59:59-01:00")), false},
         {"session of wrong type", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": 5)"), false},
         {"bad uploaded", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "uploaded": "yesterday")"), false},
         {"not json", "{", false},
@@ -119,6 +122,7 @@ TEST_F(ProjectStoreTest, chatThatDoesNotDecodeGivesAnEmptyChat)
         {"missing", QByteArray(), 0},
         {"system role", "[" + message() + "," + message("system") + "]", 0},
         {"bad date", "[" + message("user", "gestern") + "]", 0},
+        {"date that UTC puts past year 9999", "[" + message("user", "9999-12-31T23:59:59-01:00") + "]", 0},
         {"bad id", R"([{"id": "nope", "role": "user", "text": "x", "date": "2026-12-01T10:00:00Z"}])", 0},
         {"no text",
          R"([{"id": "6F9619FF-8B86-D011-B42D-00CF4FC964FF", "role": "user", "date": "2026-12-01T10:00:00Z"}])", 0},
@@ -252,6 +256,76 @@ TEST_F(ProjectStoreTest, unreadableChatIsSetAsideBeforeTheNextSave)
     EXPECT_EQ(saved->size(), 1);
 }
 
+TEST_F(ProjectStoreTest, filesThatAreNoRegularFilesAreUnreadable)
+{
+    const auto fifo = [](const QString &path) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const auto zeroLink = [](const QString &path) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    };
+    fifo(projectDir(QStringLiteral("fifo-info")) + QStringLiteral("/project.json"));
+    zeroLink(projectDir(QStringLiteral("zero-info")) + QStringLiteral("/project.json"));
+    writeProject(QStringLiteral("fifo-chat"), info());
+    fifo(projectDir(QStringLiteral("fifo-chat")) + QStringLiteral("/chat.json"));
+    writeProject(QStringLiteral("zero-chat"), info());
+    zeroLink(projectDir(QStringLiteral("zero-chat")) + QStringLiteral("/chat.json"));
+
+    ProjectStore store;
+    EXPECT_EQ(store.find(QStringLiteral("fifo-info")), nullptr);
+    EXPECT_EQ(store.find(QStringLiteral("zero-info")), nullptr);
+    for (const QString id : {QStringLiteral("fifo-chat"), QStringLiteral("zero-chat")}) {
+        SCOPED_TRACE(id.toStdString());
+        const ProjectPtr project = store.find(id);
+        ASSERT_TRUE(project);
+        EXPECT_TRUE(project->messages().isEmpty());
+
+        project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
+        project->save();
+        const QString chat = projectDir(id) + QStringLiteral("/chat.json");
+        EXPECT_TRUE(QFileInfo(chat).isFile() && !QFileInfo(chat).isSymLink());
+        EXPECT_EQ(ChatMessage::decodeList(readFile(chat)).value_or(QList<ChatMessage>()).size(), 1);
+        EXPECT_EQ(QDir(projectDir(id))
+                      .entryList({QStringLiteral("chat.json.unreadable-*")}, QDir::AllEntries | QDir::System)
+                      .size(),
+                  1)
+            << "the odd file is set aside";
+    }
+}
+
+TEST_F(ProjectStoreTest, linkedFilesAreReadAndSavingReplacesTheLinks)
+{
+    const QString outside = TestWorld::temp() + QStringLiteral("/outside");
+    const QByteArray infoBytes = info();
+    const QByteArray chatBytes = "[" + message() + "]";
+    writeFile(outside + QStringLiteral("/project.json"), infoBytes);
+    writeFile(outside + QStringLiteral("/chat.json"), chatBytes);
+    QDir().mkpath(projectDir(QStringLiteral("linked")));
+    for (const QString name : {QStringLiteral("project.json"), QStringLiteral("chat.json")}) {
+        ASSERT_TRUE(QFile::link(outside + QLatin1Char('/') + name,
+                                projectDir(QStringLiteral("linked")) + QLatin1Char('/') + name));
+    }
+
+    ProjectStore store;
+    const ProjectPtr project = store.find(QStringLiteral("linked"));
+    ASSERT_TRUE(project);
+    ASSERT_EQ(project->messages().size(), 1);
+    project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
+    project->save();
+
+    for (const QString name : {QStringLiteral("project.json"), QStringLiteral("chat.json")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo(projectDir(QStringLiteral("linked")) + QLatin1Char('/') + name).isSymLink());
+    }
+    EXPECT_EQ(readFile(outside + QStringLiteral("/project.json")), infoBytes);
+    EXPECT_EQ(readFile(outside + QStringLiteral("/chat.json")), chatBytes);
+    ProjectStore reread;
+    ASSERT_TRUE(reread.find(QStringLiteral("linked")));
+    EXPECT_EQ(reread.find(QStringLiteral("linked"))->messages().size(), 2);
+}
+
 TEST_F(ProjectStoreTest, removeMovesTheFolderToTheTrashAndDropsTheProject)
 {
     writeProject(QStringLiteral("weg"), info());
@@ -353,6 +427,20 @@ TEST(IsoDateTest, writesWholeSecondsInUtc)
 {
     const QDateTime local(QDate(2026, 3, 1), QTime(23, 59, 59, 999), QTimeZone(3600));
     EXPECT_EQ(IsoDate::format(local), QStringLiteral("2026-03-01T22:59:59Z"));
+}
+
+TEST(IsoDateTest, readsOnlyWhatItCanWriteBack)
+{
+    for (const char *text : {"9999-12-31T22:59:59-01:00", "0001-01-01T00:30:00Z", "2026-12-01T10:00:00.5+14:00"}) {
+        SCOPED_TRACE(text);
+        const std::optional<QDateTime> date = IsoDate::parse(QString::fromLatin1(text));
+        ASSERT_TRUE(date);
+        EXPECT_EQ(IsoDate::parse(IsoDate::format(*date)), date->addMSecs(-date->time().msec()));
+    }
+    for (const char *text : {"9999-12-31T23:59:59-01:00", "0001-01-01T00:30:00+01:00", "0000-06-01T00:00:00Z"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IsoDate::parse(QString::fromLatin1(text)), std::nullopt);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "descriptors.h"
 #include "kestrovatest.h"
 #include "printers.h"
 
@@ -83,6 +84,14 @@ TEST_F(RunnerTest, childThatCannotStartGivesMinusOneAndTheReason)
         EXPECT_EQ(result.status, -1);
         EXPECT_FALSE(result.out.isEmpty());
     }
+}
+
+TEST_F(RunnerTest, theChildGetsNoDescriptorOfOursAboveTwo)
+{
+    const InheritableDescriptor held;
+    ASSERT_GT(held.number(), 2);
+    const ShellResult result = Runner::runSync(Tools::sh(), {QStringLiteral("-c"), QStringLiteral("ls /proc/$$/fd")});
+    EXPECT_EQ(result.out, QStringLiteral("0\n1\n2\n"));
 }
 
 TEST_F(RunnerTest, runsInTheGivenFolderWithTheChildEnvironment)

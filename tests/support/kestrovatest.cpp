@@ -60,11 +60,9 @@ QStringList toolNames()
 
 void create()
 {
-    auto *dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kestrova-test-XXXXXX"));
-    dir->setAutoRemove(true);
-    s_root = dir->path();
-    // removed at exit; leaked on purpose so it outlives every test
-    std::atexit([] { QDir(s_root).removeRecursively(); });
+    // outlives every test; removed at exit
+    static QTemporaryDir s_dir(QDir::tempPath() + QStringLiteral("/kestrova-test-XXXXXX"));
+    s_root = s_dir.path();
 
     for (const QString &sub :
          {QStringLiteral("home/Documents"), QStringLiteral("home/.config"), QStringLiteral("home/.local/share"),
