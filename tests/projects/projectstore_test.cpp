@@ -284,6 +284,7 @@ TEST_F(ProjectStoreTest, filesThatAreNoRegularFilesAreUnreadable)
 
         project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
         project->save();
+        Project::waitForAllSaves();
         const QString chat = projectDir(id) + QStringLiteral("/chat.json");
         EXPECT_TRUE(QFileInfo(chat).isFile() && !QFileInfo(chat).isSymLink());
         EXPECT_EQ(ChatMessage::decodeList(readFile(chat)).value_or(QList<ChatMessage>()).size(), 1);
@@ -314,6 +315,7 @@ TEST_F(ProjectStoreTest, linkedFilesAreReadAndSavingReplacesTheLinks)
     ASSERT_EQ(project->messages().size(), 1);
     project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
     project->save();
+    Project::waitForAllSaves();
 
     for (const QString name : {QStringLiteral("project.json"), QStringLiteral("chat.json")}) {
         SCOPED_TRACE(name.toStdString());
