@@ -1,8 +1,8 @@
 #pragma once
 
 #include "agent/phonewatch.h"
-#include "platform/stepsink.h"
 #include "phone/phone.h"
+#include "platform/stepsink.h"
 #include "projects/chatmessage.h"
 #include "projects/project.h"
 #include "runner/cancel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/stepsink.h"
 #include "appstore/appstore.h"
+#include "platform/stepsink.h"
 #include "runner/cancel.h"
 
 #include <QByteArray>

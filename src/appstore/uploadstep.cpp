@@ -5,8 +5,8 @@
 #include "appstore/copyrow.h"
 #include "appstore/sheetparts.h"
 #include "appstore/storetexts.h"
-#include "widgets/card.h"
 #include "platform/l10n.h"
+#include "widgets/card.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/symbols.h"
 #include "setup/setupcheck.h"
+#include "widgets/symbols.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -4,10 +4,10 @@
 #include "setupscripts.h"
 
 #include "platform/desktop.h"
-#include "widgets/spinner.h"
 #include "setup/setupmodel.h"
 #include "setup/setupview.h"
 #include "setup/terminalcontroller.h"
+#include "widgets/spinner.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 #include "printers.h"
 #include "recordingview.h"
 
-#include "widgets/terminalemulatorview.h"
 #include "platform/tools.h"
 #include "runner/runner.h"
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
+#include "widgets/terminalemulatorview.h"
 
 #include <QApplication>
 #include <QDir>
