@@ -42,11 +42,6 @@ ProjectPtr ProjectStore::find(const QString &id) const
 
 namespace {
 
-std::optional<QByteArray> readBytes(const QString &path)
-{
-    return TextFiles::readBytes(path);
-}
-
 // A project as read from its folder, before it becomes a Project on the GUI thread.
 struct LoadedProject
 {
@@ -58,7 +53,7 @@ struct LoadedProject
 
 std::optional<LoadedProject> loadProject(const QString &dir)
 {
-    const auto infoBytes = readBytes(QDir(dir).filePath(QStringLiteral("project.json")));
+    const auto infoBytes = TextFiles::readBytes(QDir(dir).filePath(QStringLiteral("project.json")));
     if (!infoBytes) {
         return std::nullopt;
     }
@@ -70,7 +65,7 @@ std::optional<LoadedProject> loadProject(const QString &dir)
     std::optional<QList<ChatMessage>> messages;
     bool unreadable = false;
     if (QFileInfo::exists(chatPath)) {
-        const auto chatBytes = readBytes(chatPath);
+        const auto chatBytes = TextFiles::readBytes(chatPath);
         messages = chatBytes ? ChatMessage::decodeList(*chatBytes) : std::nullopt;
         unreadable = !messages.has_value();
     }
