@@ -5,9 +5,9 @@
 #include "agent/quotamodel.h"
 #include "platform/characters.h"
 #include "platform/l10n.h"
-#include "platform/tools.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QDateTime>
 #include <QDir>

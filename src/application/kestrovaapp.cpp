@@ -1,12 +1,12 @@
 #include "application/kestrovaapp.h"
 
 #include "application/checkforupdatesbutton.h"
-#include "application/languagepicker.h"
 #include "application/maximizeonopen.h"
 #include "application/updater.h"
 #include "chat/projectview.h"
 #include "platform/l10n.h"
 #include "projects/projectstore.h"
+#include "setup/languagepicker.h"
 #include "setup/setupmodel.h"
 #include "setup/terminalcontroller.h"
 

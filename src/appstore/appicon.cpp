@@ -3,9 +3,9 @@
 #include "platform/l10n.h"
 #include "platform/tempfiles.h"
 #include "platform/textfiles.h"
-#include "platform/tools.h"
 #include "projects/project.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -6,10 +6,10 @@
 #include "platform/characters.h"
 #include "platform/l10n.h"
 #include "platform/textfiles.h"
-#include "platform/tools.h"
 #include "projects/project.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "simulator/simulator.h"
 
 #include <QDateTime>

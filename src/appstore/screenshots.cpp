@@ -4,10 +4,10 @@
 #include "platform/delays.h"
 #include "platform/l10n.h"
 #include "platform/textfiles.h"
-#include "platform/tools.h"
 #include "projects/project.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "simulator/simulator.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "platform/characters.h"
 #include "platform/l10n.h"
 #include "platform/tempfiles.h"
-#include "platform/tools.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "simulator/simulator.h"
 
 #include <QDir>

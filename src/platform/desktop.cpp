@@ -1,8 +1,8 @@
 #include "platform/desktop.h"
 
-#include "platform/tools.h"
 #include "runner/childprocess.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "projects/scaffold.h"
 
 #include "platform/textfiles.h"
-#include "platform/tools.h"
 #include "projects/fileerror.h"
 #include "projects/packagearchive.h"
 #include "projects/scaffoldfiles.h"
 #include "projects/scaffoldtemplates.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "runner/runner.h"
 
-#include "platform/tools.h"
 #include "runner/cancel.h"
+#include "runner/tools.h"
 
 #include <QDir>
 #include <QFile>

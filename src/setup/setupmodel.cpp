@@ -2,8 +2,8 @@
 
 #include "agent/claudeagent.h"
 #include "platform/l10n.h"
-#include "platform/tools.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "simulator/simulator.h"
 
 #include <QFileInfo>

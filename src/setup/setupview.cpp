@@ -1,8 +1,8 @@
 #include "setup/setupview.h"
 
-#include "application/languagepicker.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
+#include "setup/languagepicker.h"
 #include "setup/setupmodel.h"
 #include "setup/terminalcontroller.h"
 #include "widgets/card.h"

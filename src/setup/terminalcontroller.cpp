@@ -1,6 +1,6 @@
 #include "setup/terminalcontroller.h"
 
-#include "platform/tools.h"
+#include "runner/tools.h"
 #include "widgets/terminalemulatorview.h"
 
 #include <QFontDatabase>

@@ -3,9 +3,9 @@
 #include "platform/characters.h"
 #include "platform/delays.h"
 #include "platform/l10n.h"
-#include "platform/tools.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QDateTime>
 #include <QDir>

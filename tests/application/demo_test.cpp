@@ -1,8 +1,8 @@
 #include "../agent/workspacefixture.h"
 
 #include "agent/phonewatch.h"
-#include "application/languagepicker.h"
 #include "projects/projectstore.h"
+#include "setup/languagepicker.h"
 #include "setup/setupmodel.h"
 
 #include <QCoroTask>

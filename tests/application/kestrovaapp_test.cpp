@@ -3,10 +3,10 @@
 
 #include "application/checkforupdatesbutton.h"
 #include "application/kestrovaapp.h"
-#include "application/languagepicker.h"
 #include "application/rootview.h"
 #include "application/updater.h"
 #include "projects/projectstore.h"
+#include "setup/languagepicker.h"
 
 #include <QDialog>
 #include <QLayout>

@@ -3,8 +3,8 @@
 #include "printers.h"
 
 #include "platform/desktop.h"
-#include "platform/tools.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QFileInfo>
 

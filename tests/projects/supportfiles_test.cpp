@@ -1,10 +1,10 @@
 #include "printers.h"
 #include "scaffoldfixture.h"
 
-#include "platform/tools.h"
 #include "projects/fileerror.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QCoroTask>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "kestrovatest.h"
 #include "printers.h"
 
-#include "platform/tools.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "printers.h"
 #include "recordingview.h"
 
-#include "platform/tools.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
 #include "widgets/terminalemulatorview.h"

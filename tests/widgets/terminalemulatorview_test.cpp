@@ -1,8 +1,8 @@
 #include "kestrovatest.h"
 #include "printers.h"
 
-#include "platform/tools.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "setup/terminalcontroller.h"
 #include "widgets/terminalemulatorview.h"
 

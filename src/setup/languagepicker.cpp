@@ -1,10 +1,10 @@
-#include "application/languagepicker.h"
+#include "setup/languagepicker.h"
 
 #include "platform/l10n.h"
-#include "platform/tools.h"
 #include "projects/project.h"
 #include "runner/childprocess.h"
 #include "runner/runner.h"
+#include "runner/tools.h"
 #include "widgets/symbols.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/tools.h"
+#include "runner/tools.h"
 
 #include <QDir>
 

@@ -2,10 +2,10 @@
 #include "kestrovatest.h"
 #include "printers.h"
 
-#include "application/languagepicker.h"
 #include "platform/l10n.h"
 #include "platform/languagenames.h"
-#include "platform/tools.h"
+#include "runner/tools.h"
+#include "setup/languagepicker.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
