@@ -3,6 +3,7 @@
 #include "casenames.h"
 #include "filesizelimit.h"
 #include "printers.h"
+#include "watchedfifo.h"
 #include "xcodescripts.h"
 
 #include "agent/quotamodel.h"
@@ -14,6 +15,7 @@
 #include "appstore/uploadstep.h"
 #include "platform/delays.h"
 #include "platform/desktop.h"
+#include "projects/projectstore.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
 #include "widgets/disclosuresection.h"
@@ -484,6 +486,82 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
     ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
     EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::blue));
     EXPECT_EQ(footer(), problemFooter(s_smallTaken));
+}
+
+// What happens to the sheet and the project while a chosen photo is still being decoded.
+struct ImportEnd
+{
+    const char *name;
+    bool close;      // "Fertig"
+    bool trash;      // the project goes to the Trash
+    bool newProject; // then a new app of the same name, with an icon of its own, takes its folder
+};
+
+class AppStoreViewImportEndTest : public AppStoreViewTest, public ::testing::WithParamInterface<std::string>
+{
+public:
+    static QList<ImportEnd> cases()
+    {
+        return {
+            {"the sheet closes", true, false, false},
+            {"the project goes to the Trash", false, true, false},
+            {"the sheet closes, the project goes to the Trash and a new app of its name is made", true, true, true},
+        };
+    }
+};
+
+TEST_P(AppStoreViewImportEndTest, anIconStillDecodingWritesNothingOnceItsSheetOrProjectIsGone)
+{
+    const ImportEnd c = caseNamed(cases(), GetParam());
+    const QString photo = image(TestWorld::temp() + QStringLiteral("/photo.png"), 5000, 5000, Qt::red);
+    openSheet();
+    view->useIcon(QUrl::fromLocalFile(photo));
+    ASSERT_TRUE(view->importingIcon());
+    // the decoded icon can only arrive once the event loop runs again
+    if (c.close) {
+        button(QStringLiteral("close"))->click();
+        EXPECT_FALSE(view->isVisible());
+    }
+    if (c.trash) {
+        ProjectStore store;
+        store.remove(project);
+        ASSERT_FALSE(QFileInfo::exists(project->dir()));
+    }
+    if (c.newProject) {
+        image(icon(), 1024, 1024, Qt::green);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+
+    if (c.newProject) {
+        EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::green)) << "the new app keeps its own icon";
+    } else if (c.trash) {
+        EXPECT_FALSE(QFileInfo::exists(project->dir())) << "the trashed folder is not made again";
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(icon()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AppStoreViewImportEndTest,
+                         ::testing::ValuesIn(caseNames(AppStoreViewImportEndTest::cases())), CaseTestName());
+
+TEST_F(AppStoreViewTest, imagesThatAreNoRegularFilesAreNeverOpened)
+{
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 60, 130);
+    QDir().mkpath(QFileInfo(icon()).path());
+    const WatchedFifo iconFifo(icon());
+    const WatchedFifo screenshotFifo(storeDir() + QStringLiteral("/screenshots/de/2.png"));
+    const WatchedFifo chosenFifo(TestWorld::temp() + QStringLiteral("/chosen.png"));
+    ASSERT_TRUE(iconFifo.made() && screenshotFifo.made() && chosenFifo.made());
+
+    openSheet();
+    EXPECT_EQ(view->findChildren<QLabel *>(QStringLiteral("thumbnail")).size(), 1);
+    view->useIcon(QUrl::fromLocalFile(TestWorld::temp() + QStringLiteral("/chosen.png")));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+    EXPECT_EQ(footer(), problemFooter(QStringLiteral("Dieses Bild kann ich nicht öffnen. Probier ein PNG oder JPG.")));
+
+    EXPECT_FALSE(iconFifo.opened()) << "the icon well";
+    EXPECT_FALSE(screenshotFifo.opened()) << "the screenshot thumbnails";
+    EXPECT_FALSE(chosenFifo.opened()) << "the icon import";
 }
 
 TEST_F(AppStoreViewTest, theAgentDrawsTheIconThroughTheWorkspace)
