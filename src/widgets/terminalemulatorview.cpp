@@ -2,6 +2,7 @@
 
 #include "platform/l10n.h"
 #include "widgets/terminalkeys.h"
+#include "widgets/terminalpainter.h"
 #include "widgets/terminalscreen.h"
 #include "widgets/terminalsession.h"
 
@@ -10,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -26,22 +28,9 @@
 
 namespace {
 
-constexpr uint32_t kWideContinuation = 0xFFFFFFFFu; // libvterm's mark for the right half of a wide glyph
-constexpr int kWheelStep = 40;                      // one line per 40 eighths of a degree: three per notch
-constexpr int kFrameMs = 16;                        // output is painted at most this often
-
-QString cellText(const VTermScreenCell &cell)
-{
-    if (cell.chars[0] == 0) {
-        return QStringLiteral(" ");
-    }
-    QString text;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        const char32_t c = cell.chars[i];
-        text.append(QString::fromUcs4(&c, 1));
-    }
-    return text;
-}
+constexpr int kWheelStep = 40; // one line per 40 eighths of a degree: three per notch
+constexpr int kFrameMs = 16;   // output is painted at most this often
+constexpr uint32_t kWideContinuation = TerminalScreen::kWideContinuation;
 
 // A place in the grid; outside the view's private part, so clang sees it complete where it is used.
 struct GridPoint
@@ -63,6 +52,7 @@ struct TerminalEmulatorView::Private
     qreal cellWidth = 8;
     qreal cellHeight = 16;
     qreal ascent = 12;
+    bool fixedPitch = false; // every ASCII glyph is one cell wide
     int wheelRemainder = 0;
 
     bool printed = false; // the process has printed something
@@ -146,7 +136,8 @@ struct TerminalEmulatorView::Private
             if (cells[size_t(c)].chars[0] == kWideContinuation) {
                 continue;
             }
-            text += cellText(cells[size_t(c)]);
+            const QString glyph = TerminalScreen::cellText(cells[size_t(c)]);
+            text += glyph.isEmpty() ? QStringLiteral(" ") : glyph;
         }
         while (text.endsWith(QLatin1Char(' '))) {
             text.chop(1);
@@ -201,6 +192,8 @@ struct TerminalEmulatorView::Private
         cellWidth = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
         cellHeight = std::max<qreal>(1, std::ceil(metrics.lineSpacing()));
         ascent = metrics.ascent();
+        fixedPitch = QFontInfo(q->font()).fixedPitch() &&
+                     metrics.horizontalAdvance(QStringLiteral("iW")) == 2 * metrics.horizontalAdvance(QLatin1Char('M'));
     }
 
     QSize gridFor(QSize size) const
@@ -530,60 +523,21 @@ void TerminalEmulatorView::paintEvent(QPaintEvent *event)
     const TerminalScreen &screen = d->screen;
     const QColor background = screen.background();
     QPainter painter(this);
-    painter.fillRect(event->rect(), background);
-    const QColor highlight = palette().color(QPalette::Highlight);
-    const QColor highlightedText = palette().color(QPalette::HighlightedText);
-    const QFont base = font();
-    QFont current = base;
-    painter.setFont(current);
-
-    // only the cells the paint asks for; a wide glyph starts one cell further left
-    const int firstRow = std::max(0, int(event->rect().top() / d->cellHeight));
-    const int lastRow = std::min(screen.rows() - 1, int(event->rect().bottom() / d->cellHeight));
-    const int firstCol = std::max(0, int(event->rect().left() / d->cellWidth) - 1);
-    const int lastCol = std::min(screen.columns() - 1, int(event->rect().right() / d->cellWidth));
-
-    const qint64 first = screen.firstVisibleLine();
-    const VTermScreenCell blank = screen.blankCell();
-    QString text;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const TerminalCells cells = screen.line(first + r);
-        const qreal y = r * d->cellHeight;
-        for (int c = firstCol; c <= lastCol; ++c) {
-            const VTermScreenCell &cell = c < int(cells.size()) ? cells[size_t(c)] : blank;
-            if (cell.chars[0] == kWideContinuation) {
-                continue;
-            }
-            QColor fg = screen.colour(cell.fg, true);
-            QColor bg = screen.colour(cell.bg, false);
-            if (cell.attrs.reverse) {
-                std::swap(fg, bg);
-            }
-            if (d->selected(first + r, c)) {
-                fg = highlightedText;
-                bg = highlight;
-            }
-            const QRectF box(c * d->cellWidth, y, std::max(1, int(cell.width)) * d->cellWidth, d->cellHeight);
-            if (bg != background) {
-                painter.fillRect(box, bg);
-            }
-            if (cell.chars[0] == 0 || cell.chars[0] == ' ') {
-                continue;
-            }
-            QFont wanted = base;
-            wanted.setBold(cell.attrs.bold);
-            wanted.setItalic(cell.attrs.italic);
-            wanted.setUnderline(cell.attrs.underline != VTERM_UNDERLINE_OFF);
-            wanted.setStrikeOut(cell.attrs.strike);
-            if (wanted != current) {
-                current = wanted;
-                painter.setFont(current);
-            }
-            painter.setPen(fg);
-            painter.drawText(QPointF(box.left(), y + d->ascent), cellText(cell));
-        }
+    TerminalPainter cells{font(),
+                          d->fixedPitch,
+                          d->cellWidth,
+                          d->cellHeight,
+                          d->ascent,
+                          palette().color(QPalette::Highlight),
+                          palette().color(QPalette::HighlightedText),
+                          {}};
+    if (d->hasSelection()) {
+        cells.selected = [this](qint64 line, int column) { return d->selected(line, column); };
     }
+    cells.paint(painter, screen, event->rect());
 
+    const QFont base = font();
+    const qint64 first = screen.firstVisibleLine();
     const VTermPos cursor = screen.cursor();
     const qint64 cursorLine = screen.firstScreenLine() + cursor.row;
     if (screen.cursorVisible() && cursorLine >= first && cursorLine < first + screen.rows()) {
@@ -597,7 +551,7 @@ void TerminalEmulatorView::paintEvent(QPaintEvent *event)
                 wanted.setBold(cell.attrs.bold);
                 painter.setFont(wanted);
                 painter.setPen(background);
-                painter.drawText(QPointF(box.left(), box.top() + d->ascent), cellText(cell));
+                painter.drawText(QPointF(box.left(), box.top() + d->ascent), TerminalScreen::cellText(cell));
             }
         } else {
             painter.setPen(screen.foreground());

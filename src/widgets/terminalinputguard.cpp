@@ -15,6 +15,11 @@ constexpr QByteArrayView kReplacement = "\xef\xbf\xbd"; // U+FFFD
 constexpr qsizetype kMaxKeyboardParameters = 16;        // enough for any keyboard request
 constexpr qsizetype kMaxKittyFlags = 16;                // kitty keeps as many, dropping the oldest
 
+bool isPrintableAscii(char c)
+{
+    return c >= 0x20 && c < 0x7f;
+}
+
 bool isIntermediate(unsigned char c)
 {
     return c >= 0x20 && c <= 0x2f;
@@ -120,8 +125,20 @@ QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
     QByteArray out;
     out.reserve(output.size() + 1);
-    for (const char c : output) {
-        take(c, out);
+    const char *const end = output.data() + output.size();
+    for (const char *at = output.data(); at != end;) {
+        if (m_state == State::Normal && m_utf8.isEmpty() && isPrintableAscii(*at)) {
+            // plain text, most of any output, goes on in one piece
+            const char *const start = at;
+            while (at != end && isPrintableAscii(*at)) {
+                ++at;
+            }
+            out.append(start, at - start);
+            m_lastGlyphNarrow = true;
+            m_marks = 0;
+            continue;
+        }
+        take(*at++, out);
     }
     return out;
 }
@@ -161,14 +178,14 @@ void TerminalInputGuard::take(char c, QByteArray &out)
                         out.append(m_utf8);
                     }
                 }
-                m_utf8.clear();
+                m_utf8.truncate(0);
             }
             return;
         }
         out.append(kReplacement); // a broken sequence shows as one replacement character
         m_lastGlyphNarrow = true;
         m_marks = 0;
-        m_utf8.clear();
+        m_utf8.truncate(0);
     }
     if (m_state == State::EscapeInString) {
         // controls inside a string act at once and keep it going; the held escape waits for them
@@ -314,7 +331,7 @@ void TerminalInputGuard::escapeByte(char c, QByteArray &out)
         m_state = State::CsiLeader;
         m_plain = true;
         m_leader = 0;
-        m_parameters.clear();
+        m_parameters.truncate(0);
     } else if (c == ']' || c == 'P') {
         m_state = State::String;
         m_deviceString = c == 'P';
@@ -335,7 +352,7 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
             out.append(c);
             return;
         }
-        m_parameters.clear();
+        m_parameters.truncate(0);
         m_state = State::CsiParameters;
         m_separators = 0;
         m_digits = 0;

@@ -75,6 +75,7 @@ private:
     // The last glyph printed is surely one cell wide. The parser repeats its last glyph (REP)
     // without a check: forever when there was none, past the line's end when it was wide.
     bool m_lastGlyphNarrow = false;
+    // emptied with truncate(0), which keeps their storage: they fill and empty all the time
     QByteArray m_utf8;              // an unfinished UTF-8 character of the text
     int m_marks = 0;                // combining characters since the last glyph
     bool m_deviceString = false;    // the string under way is a device control string (DCS)

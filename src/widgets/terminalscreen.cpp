@@ -1,12 +1,31 @@
 #include "widgets/terminalscreen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr int kScrollbackLimit = 10000;
 
+// An erased cell, or a space, that looks like one
+bool empty(const VTermScreenCell &cell)
+{
+    static const VTermScreenCellAttrs none{};
+    return (cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0)) &&
+           VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && std::memcmp(&cell.attrs, &none, sizeof none) == 0;
+}
+
 } // namespace
+
+QString TerminalScreen::cellText(const VTermScreenCell &cell)
+{
+    QString text;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        const char32_t c = cell.chars[i];
+        text.append(QString::fromUcs4(&c, 1));
+    }
+    return text;
+}
 
 TerminalScreen::TerminalScreen(int rows, int columns, Output output)
     : m_output(std::move(output))
@@ -283,6 +302,9 @@ int TerminalScreen::onResize(int, int, void *)
 int TerminalScreen::onPushLine(int columns, const VTermScreenCell *cells, void *user)
 {
     auto *self = static_cast<TerminalScreen *>(user);
+    while (columns > 0 && empty(cells[columns - 1])) {
+        --columns; // what reads the line sees blank cells past its end
+    }
     if (int(self->m_scrollback.size()) >= kScrollbackLimit) {
         // reuse the oldest line's storage for the newest
         TerminalCells oldest = std::move(self->m_scrollback.front());
@@ -291,7 +313,10 @@ int TerminalScreen::onPushLine(int columns, const VTermScreenCell *cells, void *
         oldest.assign(cells, cells + columns);
         self->m_scrollback.push_back(std::move(oldest));
     } else {
-        self->m_scrollback.emplace_back(cells, cells + columns);
+        TerminalCells line;
+        line.reserve(size_t(self->m_columns)); // room for any line of this width when it is reused
+        line.assign(cells, cells + columns);
+        self->m_scrollback.push_back(std::move(line));
     }
     if (self->m_scroll > 0) {
         // keep the lines the person is reading in place while new output arrives

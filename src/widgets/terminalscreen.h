@@ -27,6 +27,11 @@ public:
     // What the program asked to hear of the mouse.
     enum class Mouse { None, Click, Drag, Move };
 
+    // libvterm's mark for the right half of a wide glyph
+    static constexpr uint32_t kWideContinuation = 0xFFFFFFFFu;
+    // The characters of a cell: its glyph and the marks on it; empty for an empty cell.
+    static QString cellText(const VTermScreenCell &cell);
+
     TerminalScreen(int rows, int columns, Output output);
     ~TerminalScreen();
     TerminalScreen(const TerminalScreen &) = delete;
@@ -52,7 +57,8 @@ public:
     int scrollOffset() const { return m_scroll; }
     // False when nothing changed.
     bool setScrollOffset(int lines);
-    // The cells of a line, empty when there is no such line.
+    // The cells of a line, empty when there is no such line; a line of the scroll-back ends
+    // after its last cell that shows something.
     TerminalCells line(qint64 id) const;
     void cell(int row, int column, VTermScreenCell *cell) const;
     VTermPos cursor() const { return m_cursor; }
