@@ -123,8 +123,8 @@ qsizetype sequenceLength(unsigned char c)
 
 QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
-    QByteArray out;
-    out.reserve(output.size() + 1);
+    Output out;
+    out.bytes.reserve(size_t(output.size()) + 1);
     const char *const end = output.data() + output.size();
     for (const char *at = output.data(); at != end;) {
         if (m_state == State::Normal && m_utf8.isEmpty() && isPrintableAscii(*at)) {
@@ -133,14 +133,14 @@ QByteArray TerminalInputGuard::filter(QByteArrayView output)
             while (at != end && isPrintableAscii(*at)) {
                 ++at;
             }
-            out.append(start, at - start);
+            out.bytes.append(start, size_t(at - start));
             m_lastGlyphNarrow = true;
             m_marks = 0;
             continue;
         }
         take(*at++, out);
     }
-    return out;
+    return QByteArray(out.bytes.data(), qsizetype(out.bytes.size()));
 }
 
 QByteArray TerminalInputGuard::interject(QByteArrayView sequence)
@@ -155,7 +155,7 @@ QByteArray TerminalInputGuard::interject(QByteArrayView sequence)
 }
 
 // Mirrors the byte loop of libvterm's vterm_input_write.
-void TerminalInputGuard::take(char c, QByteArray &out)
+void TerminalInputGuard::take(char c, Output &out)
 {
     const auto u = static_cast<unsigned char>(c);
     if (!m_utf8.isEmpty()) {
@@ -169,20 +169,20 @@ void TerminalInputGuard::take(char c, QByteArray &out)
                 } else if (!mayCombine(character)) {
                     m_marks = 0;
                     m_lastGlyphNarrow = surelyNarrow(character);
-                    out.append(m_utf8);
+                    out.put(m_utf8);
                 } else {
                     if (!surelyNarrow(character)) {
                         m_lastGlyphNarrow = false; // the parser may count it as a wide glyph of its own
                     }
                     if (++m_marks <= kMaxMarks) {
-                        out.append(m_utf8);
+                        out.put(m_utf8);
                     }
                 }
                 m_utf8.truncate(0);
             }
             return;
         }
-        out.append(kReplacement); // a broken sequence shows as one replacement character
+        out.put(kReplacement); // a broken sequence shows as one replacement character
         m_lastGlyphNarrow = true;
         m_marks = 0;
         m_utf8.truncate(0);
@@ -199,14 +199,14 @@ void TerminalInputGuard::take(char c, QByteArray &out)
             return;
         }
         leaveString();
-        out.append(kEscape);
+        out.put(kEscape);
         m_escapeIntermediates = false;
         if (u == 0x18 || u == 0x1a) {
             m_state = State::Normal;
-            out.append(c);
+            out.put(c);
         } else if (u == 0x1b) {
             m_state = State::Escape;
-            out.append(c);
+            out.put(c);
         } else {
             m_state = State::Escape;
             escapeByte(c, out);
@@ -221,7 +221,7 @@ void TerminalInputGuard::take(char c, QByteArray &out)
     if (u == 0x18 || u == 0x1a) { // CAN, SUB
         leaveString();
         m_state = State::Normal;
-        out.append(c);
+        out.put(c);
         return;
     }
     if (u == 0x1b) {
@@ -231,7 +231,7 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         }
         m_state = State::Escape;
         m_escapeIntermediates = false;
-        out.append(c);
+        out.put(c);
         return;
     }
     if (u < 0x20 && !(u == 0x07 && m_state == State::String)) {
@@ -262,21 +262,21 @@ void TerminalInputGuard::take(char c, QByteArray &out)
             // ASCII, or a stray byte the parser shows as one replacement character
             m_lastGlyphNarrow = true;
             m_marks = 0;
-            out.append(c);
+            out.put(c);
         }
         break;
     case State::EscapeInString:
-        out.append(c);
+        out.put(c);
         break;
     }
 }
 
-void TerminalInputGuard::inString(char c, QByteArray &out)
+void TerminalInputGuard::inString(char c, Output &out)
 {
     if (m_state != State::String && m_state != State::EscapeInString) {
-        out.append(c); // a control outside a string
+        out.put(c); // a control outside a string
     } else if (!m_deviceString) {
-        out.append(c);
+        out.put(c);
     } else if (m_droppingRequest) {
         return;
     } else if (m_request.size() < kMaxRequest) {
@@ -284,21 +284,21 @@ void TerminalInputGuard::inString(char c, QByteArray &out)
     } else {
         m_request.clear();
         m_droppingRequest = true;
-        out.append(kCancel); // too long for any request: the parser drops the string
+        out.put(kCancel); // too long for any request: the parser drops the string
     }
 }
 
-void TerminalInputGuard::endString(QByteArrayView terminator, QByteArray &out)
+void TerminalInputGuard::endString(QByteArrayView terminator, Output &out)
 {
     m_state = State::Normal;
     if (!m_deviceString) {
-        out.append(terminator);
+        out.put(terminator);
     } else if (!m_droppingRequest) {
         if (parserCannotAnswer(m_request)) {
-            out.append(kCancel);
+            out.put(kCancel);
         } else {
-            out.append(m_request);
-            out.append(terminator);
+            out.put(m_request);
+            out.put(terminator);
         }
     }
     leaveString();
@@ -311,7 +311,7 @@ void TerminalInputGuard::leaveString()
     m_request.clear();
 }
 
-void TerminalInputGuard::escapeByte(char c, QByteArray &out)
+void TerminalInputGuard::escapeByte(char c, Output &out)
 {
     const auto u = static_cast<unsigned char>(c);
     if (c == 'c' && !m_escapeIntermediates) {
@@ -321,7 +321,7 @@ void TerminalInputGuard::escapeByte(char c, QByteArray &out)
     if (c == '8' && !m_escapeIntermediates) {
         // restore the cursor as a control sequence does, which keeps it on the grid afterwards
         m_state = State::Normal;
-        out.append(kRestoreCursor);
+        out.put(kRestoreCursor);
         return;
     }
     if (isIntermediate(u)) {
@@ -339,17 +339,17 @@ void TerminalInputGuard::escapeByte(char c, QByteArray &out)
         m_state = State::Normal;
     }
     // intermediates, and bytes the parser ignores here, leave it in the escape
-    out.append(c);
+    out.put(c);
 }
 
-void TerminalInputGuard::csiByte(char c, QByteArray &out)
+void TerminalInputGuard::csiByte(char c, Output &out)
 {
     const auto u = static_cast<unsigned char>(c);
     if (m_state == State::CsiLeader) {
         if (u >= 0x3c && u <= 0x3f) {
             m_plain = false;
             m_leader = m_leader ? '\x01' : c; // more than one leader is nothing we read
-            out.append(c);
+            out.put(c);
             return;
         }
         m_parameters.truncate(0);
@@ -369,7 +369,7 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
             if (m_parameters.size() < kMaxKeyboardParameters) {
                 m_parameters.append(c);
             }
-            out.append(c);
+            out.put(c);
             return;
         }
         if (c == ';' || c == ':') {
@@ -382,7 +382,7 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
             if (m_parameters.size() < kMaxKeyboardParameters) {
                 m_parameters.append(c);
             }
-            out.append(c);
+            out.put(c);
             return;
         }
         m_state = State::CsiIntermediates;
@@ -390,7 +390,7 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
     if (isIntermediate(u)) {
         m_plain = false;
         m_leader = 0;
-        out.append(c);
+        out.put(c);
         return;
     }
     // anything else ends the sequence: carried out, or dropped when invalid
@@ -399,10 +399,10 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
         keyboardRequest(c);
     }
     if (c == 'b' && m_plain && !m_lastGlyphNarrow) {
-        out.append(kCancel); // a repeat of a glyph that may be wide, or of none, is cancelled
+        out.put(kCancel); // a repeat of a glyph that may be wide, or of none, is cancelled
         return;
     }
-    out.append(c);
+    out.put(c);
 }
 
 bool TerminalInputGuard::extendedKeys() const

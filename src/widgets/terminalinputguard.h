@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <string>
+
 // Sits between a terminal's output and libvterm (0.1.4, the version Debian ships), whose parser
 // trusts what it reads: it writes past its 16-slot parameter array on a long control sequence, and
 // misreads a string's end when the end's escape byte comes in one read and its "\" in the next.
@@ -46,6 +48,14 @@ public:
     static constexpr int kMaxMarks = 16;
 
 private:
+    // What goes on to libvterm; a byte at a time, so cheaper to grow than a QByteArray.
+    struct Output
+    {
+        std::string bytes;
+        void put(char c) { bytes.push_back(c); }
+        void put(QByteArrayView more) { bytes.append(more.data(), size_t(more.size())); }
+    };
+
     enum class State {
         Normal,
         Escape,
@@ -56,12 +66,12 @@ private:
         EscapeInString, // the escape byte is held back, not yet handed on
     };
 
-    void take(char c, QByteArray &out);
-    void escapeByte(char c, QByteArray &out);
-    void inString(char c, QByteArray &out);
-    void endString(QByteArrayView terminator, QByteArray &out);
+    void take(char c, Output &out);
+    void escapeByte(char c, Output &out);
+    void inString(char c, Output &out);
+    void endString(QByteArrayView terminator, Output &out);
     void leaveString();
-    void csiByte(char c, QByteArray &out);
+    void csiByte(char c, Output &out);
     void keyboardRequest(char final);
 
     State m_state = State::Normal;
