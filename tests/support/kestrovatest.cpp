@@ -47,6 +47,24 @@ void installTool(const QString &name)
     }
 }
 
+// Removes a file, link or folder, also one whose folders a test made unwritable or unreadable.
+void removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+        const QStringList entries =
+            QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            removeTree(QDir(path).filePath(entry));
+        }
+        QDir().rmdir(path);
+    } else if (info.exists() || info.isSymLink()) {
+        QFile::remove(path);
+    }
+}
+
 } // namespace
 
 QStringList toolNames()
@@ -113,10 +131,13 @@ void reset()
     QFile::remove(QDir(toolsDir()).filePath(QStringLiteral("scenario.json")));
     QFile::remove(QDir(toolsDir()).filePath(QStringLiteral("scenario.used")));
     QFile::remove(QDir(toolsDir()).filePath(QStringLiteral("calls.jsonl")));
-    QDir(documents() + QStringLiteral("/Kestrova")).removeRecursively();
-    QDir tmp(temp());
-    tmp.removeRecursively();
-    QDir().mkpath(temp());
+    // whatever a test left in the folders it may use (a plain file where the project root goes, a
+    // folder it made read-only, the Trash) goes, so no test sees another's leftovers
+    for (const QString &folder :
+         {documents(), home() + QStringLiteral("/.local/share"), home() + QStringLiteral("/.cache"), temp()}) {
+        removeTree(folder);
+        QDir().mkpath(folder);
+    }
     QSettings().clear();
     QSettings().sync();
 }
