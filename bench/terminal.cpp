@@ -1,6 +1,7 @@
 // `cat` of a large file through the terminal view on its pseudo-terminal, beside libvterm alone
 // on the same bytes (the floor): 20 MB of plain text and 20 MB of coloured `ls` output. The view
-// paints at its frame rate, as it does on screen; the final screens must be the same.
+// paints at its frame rate, as it does on screen; the final screens must be the same. Between
+// them: libvterm with a scroll-back, and the view fed the bytes without a pseudo-terminal.
 #include "platform/l10n.h"
 #include "widgets/terminalemulatorview.h"
 
@@ -132,6 +133,61 @@ void libvtermAlone(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path(coloured)).size());
 }
 BENCHMARK(libvtermAlone)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with a scroll-back: libvterm turns every line it pushes out into cells for it.
+void libvtermWithScrollback(benchmark::State &state)
+{
+    const bool coloured = state.range(0) != 0;
+    const QByteArray bytes = received(coloured);
+    static const VTermScreenCallbacks callbacks = {
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, [](int, const VTermScreenCell *, void *) { return 1; },
+        nullptr,
+    };
+    for (auto _ : state) {
+        VTerm *vt = vterm_new(kRows, kColumns);
+        vterm_set_utf8(vt, 1);
+        VTermScreen *screen = vterm_obtain_screen(vt);
+        vterm_screen_set_callbacks(screen, &callbacks, nullptr);
+        vterm_screen_reset(screen, 1);
+        for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
+            vterm_input_write(vt, bytes.constData() + at, size_t(std::min(kChunk, bytes.size() - at)));
+        }
+        vterm_free(vt);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path(coloured)).size());
+}
+BENCHMARK(libvtermWithScrollback)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class FedView : public TerminalEmulatorView
+{
+public:
+    using TerminalEmulatorView::processOutput;
+    using TerminalEmulatorView::TerminalEmulatorView;
+};
+
+// The view without the pseudo-terminal: the same bytes handed to it in the same pieces, with the
+// event loop turning (and painting at its frame rate) between them.
+void viewFed(benchmark::State &state)
+{
+    const bool coloured = state.range(0) != 0;
+    const QByteArray bytes = received(coloured);
+    for (auto _ : state) {
+        FedView view(QRect(0, 0, 600, 240));
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(12);
+        view.setFont(font);
+        const QFontMetricsF metrics(view.font());
+        view.resize(int(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns) + 1,
+                    int(std::ceil(metrics.lineSpacing())) * kRows);
+        view.show();
+        for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
+            view.processOutput(QByteArrayView(bytes).sliced(at, std::min(kChunk, bytes.size() - at)));
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path(coloured)).size());
+}
+BENCHMARK(viewFed)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void viewCat(benchmark::State &state)
 {
