@@ -158,6 +158,18 @@ void libvtermWithScrollback(benchmark::State &state)
 }
 BENCHMARK(libvtermWithScrollback)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Shows the view with the terminal pane's font, at 80 × 24.
+void show(TerminalEmulatorView &view)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(12);
+    view.setFont(font);
+    const QFontMetricsF metrics(view.font());
+    view.resize(int(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns) + 1,
+                int(std::ceil(metrics.lineSpacing())) * kRows);
+    view.show();
+}
+
 class FedView : public TerminalEmulatorView
 {
 public:
@@ -173,13 +185,7 @@ void viewFed(benchmark::State &state)
     const QByteArray bytes = received(coloured);
     for (auto _ : state) {
         FedView view(QRect(0, 0, 600, 240));
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(12);
-        view.setFont(font);
-        const QFontMetricsF metrics(view.font());
-        view.resize(int(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns) + 1,
-                    int(std::ceil(metrics.lineSpacing())) * kRows);
-        view.show();
+        show(view);
         for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
             view.processOutput(QByteArrayView(bytes).sliced(at, std::min(kChunk, bytes.size() - at)));
             QCoreApplication::processEvents();
@@ -196,13 +202,7 @@ void viewCat(benchmark::State &state)
     qint64 bytes = 0;
     for (auto _ : state) {
         TerminalEmulatorView view(QRect(0, 0, 600, 240));
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont); // as the terminal pane sets it
-        font.setPointSize(12);
-        view.setFont(font);
-        const QFontMetricsF metrics(view.font());
-        view.resize(int(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns) + 1,
-                    int(std::ceil(metrics.lineSpacing())) * kRows);
-        view.show();
+        show(view);
         QEventLoop loop;
         QObject::connect(&view, &TerminalEmulatorView::processExited, &loop, &QEventLoop::quit);
         view.startProcess(QStringLiteral("/bin/cat"), {file}, {QStringLiteral("LANG=C.UTF-8")}, QStringLiteral("cat"));
