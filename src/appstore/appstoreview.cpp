@@ -39,6 +39,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -189,9 +190,11 @@ void AppStoreView::raiseRefresh()
 {
     ++m_refresh;
     const Place place = currentPlace();
+    const QStringList open = m_textsStep->openLanguages();
     // the old steps may be what called here (a button's click), so they go once it has returned
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(buildSteps());
+    m_textsStep->keepOpen(open);
     if (old) {
         old->hide();
         old->deleteLater();
@@ -232,16 +235,57 @@ QSize AppStoreView::fittedSize(int availableHeight)
     return QSize(kSheetSize.width(), qBound(1, availableHeight, kSheetSize.height()));
 }
 
+QRect AppStoreView::fittedGeometry(const QRect &available, const QMargins &frame, const QRect &current)
+{
+    const QSize size = fittedSize(available.height() - frame.top() - frame.bottom());
+    QRect outer(current.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
+    if (outer.bottom() > available.bottom()) {
+        outer.moveBottom(available.bottom());
+    }
+    if (outer.right() > available.right()) {
+        outer.moveRight(available.right());
+    }
+    // the title bar, by which the sheet is moved, wins over the bottom edge
+    if (outer.top() < available.top()) {
+        outer.moveTop(available.top());
+    }
+    if (outer.left() < available.left()) {
+        outer.moveLeft(available.left());
+    }
+    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size);
+}
+
+QMargins AppStoreView::windowFrame() const
+{
+    const QWindow *window = windowHandle();
+    return window && isVisible() ? window->frameMargins() : QMargins();
+}
+
 void AppStoreView::fitScreen()
 {
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    QScreen *screen = isVisible() || !parentWidget() ? this->screen() : parentWidget()->screen();
     if (!screen) {
         setFixedSize(kSheetSize);
         return;
     }
-    // the window's frame counts as well, once it has one
-    const int frame = isVisible() ? frameGeometry().height() - geometry().height() : 0;
-    setFixedSize(fittedSize(screen->availableGeometry().height() - frame));
+    m_fittedFrame = windowFrame();
+    const QRect place = fittedGeometry(screen->availableGeometry(), m_fittedFrame, geometry());
+    setFixedSize(place.size());
+    if (isVisible() && place.topLeft() != geometry().topLeft()) {
+        setGeometry(place);
+    }
+}
+
+void AppStoreView::followScreen()
+{
+    QWindow *window = windowHandle();
+    if (!window) {
+        return;
+    }
+    disconnect(m_screenConnection);
+    if (QScreen *screen = window->screen()) {
+        m_screenConnection = connect(screen, &QScreen::availableGeometryChanged, this, &AppStoreView::fitScreen);
+    }
 }
 
 void AppStoreView::loadAppID()
@@ -435,8 +479,26 @@ void AppStoreView::copyReviewNotes()
 void AppStoreView::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (QWindow *window = windowHandle(); window && !m_watchingWindow) {
+        m_watchingWindow = true;
+        connect(window, &QWindow::screenChanged, this, [this] {
+            followScreen();
+            fitScreen();
+        });
+    }
+    followScreen();
     fitScreen();
     loadAppID();
+}
+
+void AppStoreView::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // the window manager frames a window after it is shown and then moves it into its frame:
+    // the title bar counts from then on, so the footer stays on the screen
+    if (isVisible() && windowFrame() != m_fittedFrame) {
+        fitScreen();
+    }
 }
 
 QWidget *AppStoreView::buildSteps()
