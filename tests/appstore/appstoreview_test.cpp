@@ -830,6 +830,9 @@ TEST_F(AppStoreViewTest, theLastUploadShowsTheLocalDateAndTime)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // the space before "AM" differs between versions of the locale data
     EXPECT_TRUE(UploadStep::uploadTime(local.toUTC()).startsWith(QStringLiteral("Mar 1, 2025, 9:30")));
+    // Japanese writes date and time without a Western comma
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(UploadStep::uploadTime(local.toUTC()), QStringLiteral("2025年3月1日 9:30"));
 }
 
 TEST_F(AppStoreViewTest, everyActionIsRefusedWhileTheWorkspaceIsBusy)
