@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -95,6 +96,35 @@ QCoro::Task<bool> runDeviceWork(QPointer<AppStoreView> view, WorkspacePtr worksp
     co_return !stopped && !problem;
 }
 
+void collectInOrder(QWidget *widget, QList<QWidget *> &order);
+
+// The widgets of a layout that Tab stops at, in the order they stand on the screen.
+void collectInOrder(QLayout *layout, QList<QWidget *> &order)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget()) {
+            collectInOrder(widget, order);
+        } else if (QLayout *inner = item->layout()) {
+            collectInOrder(inner, order);
+        }
+    }
+}
+
+void collectInOrder(QWidget *widget, QList<QWidget *> &order)
+{
+    if (widget->focusPolicy() & Qt::TabFocus) {
+        order << widget;
+    }
+    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
+        if (area->widget()) {
+            collectInOrder(area->widget(), order);
+        }
+    } else if (widget->layout()) {
+        collectInOrder(widget->layout(), order);
+    }
+}
+
 } // namespace
 
 AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
@@ -112,6 +142,7 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("steps"));
+    m_scroll->setAccessibleName(Kestrova::tr("Schritte"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -604,6 +635,7 @@ QWidget *AppStoreView::buildFooter()
     m_problemText = new LineLimitedLabel(3, m_problemBox);
     m_problemText->setObjectName(QStringLiteral("problem"));
     m_problemText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_problemText->setFocusPolicy(Qt::StrongFocus);
     SheetParts::setTint(m_problemText, Tint::orange);
     problemLine->addWidget(m_problemText, 1);
     line->addWidget(m_problemBox, 1);
@@ -646,6 +678,23 @@ void AppStoreView::redraw()
     m_uploadStep->sync();
     m_reviewStep->sync();
     redrawFooter();
+    followTabOrder();
+}
+
+void AppStoreView::followTabOrder()
+{
+    // sections and screenshot rows come and go: Tab follows the sheet from top to bottom all the
+    // same, not the order in which they were made
+    QList<QWidget *> order;
+    collectInOrder(layout(), order);
+    const QList<QPointer<QWidget>> guarded(order.cbegin(), order.cend());
+    if (guarded == m_tabOrder) {
+        return;
+    }
+    m_tabOrder = guarded;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void AppStoreView::redrawFooter()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -149,6 +150,7 @@ private:
     // Shows the current state everywhere: done marks, enabled steps, the steps' contents, footer.
     void redraw();
     void redrawFooter();
+    void followTabOrder();
     Place currentPlace() const;
     // Scrolls back to the kept place, also once the rebuilt column has its final height.
     void restorePlace();
@@ -173,6 +175,7 @@ private:
     bool m_watchingWindow = false;
     bool m_restoring = false;
     QList<Row> m_rows;
+    QList<QPointer<QWidget>> m_tabOrder;
     BundleIDStep *m_bundleIDStep = nullptr;
     IconStep *m_iconStep = nullptr;
     ScreenshotsStep *m_screenshotsStep = nullptr;

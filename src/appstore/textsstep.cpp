@@ -151,6 +151,7 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
         QToolButton *copy = SheetParts::borderlessButton(Kestrova::tr("Kopieren"), QStringLiteral("doc.on.doc"),
                                                          section.widget->content());
         copy->setObjectName(QStringLiteral("copy-") + field.id);
+        copy->setAccessibleName(Kestrova::tr("%1 kopieren").arg(field.title));
         Style::setFont(copy, Style::Text::caption);
         copy->setIconSize(QSize(12, 12));
         line->addWidget(copy);
@@ -159,7 +160,9 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
         auto *text = new LineLimitedLabel(shownLines(field.id), section.widget->content());
         text->setObjectName(QStringLiteral("text-") + field.id);
         Style::setFont(text, Style::Text::callout);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setFocusPolicy(Qt::StrongFocus);
+        text->setAccessibleName(field.title);
         block->addWidget(text);
         fields->addLayout(block);
 

@@ -1,6 +1,7 @@
 #include "agentscript.h"
 #include "appstoretest.h"
 #include "filesizelimit.h"
+#include "keyboardaccess.h"
 #include "printers.h"
 #include "xcodescripts.h"
 
@@ -1082,6 +1083,63 @@ TEST_F(AppStoreViewTest, theStepThePersonWasOnStaysInPlaceWhenTheStepsAreBuiltAn
     EXPECT_TRUE(waitUntil([&] { return place() == before; })) << place() << " instead of " << before;
     QCoreApplication::processEvents();
     EXPECT_EQ(place(), before) << "also once the new column is laid out";
+}
+
+TEST_F(AppStoreViewTest, everyControlHasANameAndTabReachesEveryOneThatTakesInput)
+{
+    // a sheet with something in every step: identifier, icon, screenshots, texts, a problem
+    ownIdentifier();
+    image(icon(), 1024, 1024);
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 1290, 2796);
+    writeFile(storeDir() + QStringLiteral("/de/name.txt"), "Packliste");
+    writeFile(storeDir() + QStringLiteral("/de/description.txt"), "Alles dabei.");
+    writeFile(storeDir() + QStringLiteral("/review_notes.txt"), "Demo data is built in.");
+    openSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    find<DisclosureSection>(QStringLiteral("texts-de"))->header()->click();
+    view->setProblem(QStringLiteral("Das Hochladen hat nicht geklappt."));
+
+    EXPECT_EQ(KeyboardAccess::unnamed(view.get()), QStringList());
+    // the three copy buttons say what they copy
+    QStringList copyNames;
+    for (QToolButton *copy : find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QToolButton *>()) {
+        copyNames << copy->accessibleName();
+    }
+    EXPECT_EQ(copyNames, (QStringList{QStringLiteral("Name kopieren"), QStringLiteral("Bundle-ID kopieren"),
+                                      QStringLiteral("SKU kopieren")}));
+    EXPECT_EQ(appIDField()->accessibleName(), QStringLiteral("App-ID"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("iconWell"))->accessibleName(), QStringLiteral("App-Icon"));
+
+    const QList<QWidget *> chain = KeyboardAccess::tabChain(appIDField());
+    QStringList missed;
+    for (QWidget *control : KeyboardAccess::inputControls(view.get())) {
+        if (!chain.contains(control)) {
+            missed << KeyboardAccess::describe({control});
+        }
+    }
+    EXPECT_EQ(missed, QStringList()) << "Tab visits " << KeyboardAccess::describe(chain).join(u", ").toStdString();
+    // from top to bottom, also through the parts made after the rest
+    const QList<QWidget *> inOrder{appIDField(),
+                                   find<QWidget>(QStringLiteral("iconWish")),
+                                   find<QWidget>(QStringLiteral("screenshots-de"))->findChild<QScrollArea *>(),
+                                   find<DisclosureSection>(QStringLiteral("texts-de"))->header(),
+                                   find<QWidget>(QStringLiteral("writeTexts")),
+                                   find<QWidget>(QStringLiteral("upload")),
+                                   find<QWidget>(QStringLiteral("problem")),
+                                   find<QWidget>(QStringLiteral("close"))};
+    for (qsizetype i = 1; i < inOrder.size(); ++i) {
+        EXPECT_LT(chain.indexOf(inOrder[i - 1]), chain.indexOf(inOrder[i]))
+            << KeyboardAccess::describe({inOrder[i]}).join(u"").toStdString();
+    }
+
+    // a copy row's value is selected by keyboard as well
+    auto *value = find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QLineEdit *>().at(1);
+    EXPECT_TRUE(chain.contains(value));
+    value->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(value, Qt::Key_Home);
+    QTest::keyClick(value, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(value->selectedText(), QStringLiteral("de.anna.packliste"));
+    EXPECT_EQ(value->text(), QStringLiteral("de.anna.packliste")) << "and stays as it is";
 }
 
 TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)
