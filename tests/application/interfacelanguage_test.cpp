@@ -1,4 +1,4 @@
-#include "kestrovatest.h"
+#include "appstoretest.h"
 #include "printers.h"
 #include "translationfiles.h"
 
@@ -97,21 +97,15 @@ QRegularExpression pattern(const QString &translation)
 // The screens in one interface language: the main window on the setup screen with the start-up
 // checks' results, its new-app dialog, the settings window, the chat screen of a project and its
 // publishing sheet with something in every step.
-class InterfaceLanguageTest : public KestrovaTest, public ::testing::WithParamInterface<const char *>
+class InterfaceLanguageTest : public AppStoreTest, public ::testing::WithParamInterface<const char *>
 {
 protected:
     void SetUp() override
     {
-        KestrovaTest::SetUp();
-        ProjectInfo info;
-        info.name = QStringLiteral("Packliste");
-        info.target = QStringLiteral("Packliste");
-        info.bundleID = QStringLiteral("com.example.packliste123");
-        info.created = QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC);
+        AppStoreTest::SetUp();
+        ProjectInfo info = project->info();
         info.uploaded = QDateTime(QDate(2026, 12, 16), QTime(18, 35));
-        const QString dir = projectRoot() + QStringLiteral("/Packliste");
-        QDir().mkpath(dir);
-        project = std::make_shared<Project>(dir, info, QList<ChatMessage>{});
+        project->setInfo(info);
         project->save();
 
         QSettings settings;
@@ -139,7 +133,7 @@ protected:
         QSettings().remove(QStringLiteral("kestrovaLanguageSet"));
         Kestrova::installTranslator(qApp); // German again, with Qt's own texts
         QLocale::setDefault(m_locale);
-        KestrovaTest::TearDown();
+        AppStoreTest::TearDown();
     }
 
     // Every text the screens show in this language.
@@ -180,7 +174,6 @@ protected:
         return texts;
     }
 
-    ProjectPtr project;
     QTranslator *m_translator = nullptr;
 
 private:
