@@ -92,6 +92,7 @@ QWidget *ScreenshotsStep::languageRow(const QString &language, const QStringList
     column->addWidget(name);
 
     auto *scroll = new QScrollArea(row);
+    scroll->setAccessibleName(Kestrova::tr("Screenshots auf %1").arg(name->text()));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

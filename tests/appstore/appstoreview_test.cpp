@@ -2,6 +2,7 @@
 #include "appstoretest.h"
 #include "casenames.h"
 #include "filesizelimit.h"
+#include "keyboardaccess.h"
 #include "printers.h"
 #include "watchedfifo.h"
 #include "xcodescripts.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -748,12 +750,29 @@ TEST_F(AppStoreViewTest, storeTextsShowPerLanguageWithTheirLengths)
     find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QToolButton *>().at(2)->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("packliste"));
 
-    // an open section stays open while the sheet is redrawn, and closes after any action
+    // an open section stays open while the sheet is redrawn, and also in the steps built anew
+    // after an action; a closed one stays closed
     workspace->setStep(QStringLiteral("x"));
     EXPECT_TRUE(find<DisclosureSection>(QStringLiteral("texts-de"))->isOpen());
     view->run([]() -> QCoro::Task<> { co_return; });
     ASSERT_TRUE(waitUntil([&] { return view->refresh() == 2; }));
-    EXPECT_FALSE(find<DisclosureSection>(QStringLiteral("texts-de"))->isOpen());
+    const auto section = [&](const QString &language) {
+        return view->findChild<TextsStep *>()->findChild<DisclosureSection *>(QStringLiteral("texts-") + language);
+    };
+    ASSERT_NE(section(QStringLiteral("de")), de) << "the steps were built anew";
+    EXPECT_TRUE(section(QStringLiteral("de"))->isOpen());
+    EXPECT_FALSE(section(QStringLiteral("de"))->content()->isHidden());
+    EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
+    // a language whose texts are gone loses its section; written again, it starts closed
+    section(QStringLiteral("de"))->header()->click();
+    section(QStringLiteral("en"))->header()->click();
+    QDir(storeDir() + QStringLiteral("/en")).removeRecursively();
+    view->raiseRefresh();
+    EXPECT_EQ(section(QStringLiteral("en")), nullptr);
+    EXPECT_FALSE(section(QStringLiteral("de"))->isOpen());
+    writeFile(storeDir() + QStringLiteral("/en/name.txt"), "Packing List");
+    view->raiseRefresh();
+    EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
 
     button(QStringLiteral("showTexts"))->click();
     ASSERT_TRUE(waitUntil([&] { return !calls(QStringLiteral("open")).isEmpty(); }));
@@ -897,6 +916,9 @@ TEST_F(AppStoreViewTest, theLastUploadShowsTheLocalDateAndTime)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // the space before "AM" differs between versions of the locale data
     EXPECT_TRUE(UploadStep::uploadTime(local.toUTC()).startsWith(QStringLiteral("Mar 1, 2025, 9:30")));
+    // Japanese writes date and time without a Western comma
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(UploadStep::uploadTime(local.toUTC()), QStringLiteral("2025年3月1日 9:30"));
 }
 
 TEST_F(AppStoreViewTest, everyActionIsRefusedWhileTheWorkspaceIsBusy)
@@ -1049,6 +1071,70 @@ TEST_F(AppStoreViewTest, theSheetFitsTheScreenAndScrolls)
     EXPECT_GE(text.width() - 4, wish->fontMetrics().horizontalAdvance(wish->placeholderText()));
 }
 
+TEST(AppStoreViewFitTest, theWholeFrameLiesOnTheScreen)
+{
+    // a 1280 × 720 screen under a menu bar of 25 points, and a title bar of 28 points
+    const QRect small(0, 25, 1280, 695);
+    const QMargins titleBar(0, 28, 0, 0);
+    struct Case
+    {
+        const char *what;
+        QRect available;
+        QMargins frame;
+        QRect current;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"not framed yet", small, {}, QRect(300, 25, 680, 780), QRect(300, 25, 680, 695)},
+        {"framed: the title bar counts", small, titleBar, QRect(300, 25, 680, 695), QRect(300, 53, 680, 667)},
+        {"framed with borders", small, QMargins(1, 28, 1, 1), QRect(300, 53, 680, 695), QRect(300, 53, 680, 666)},
+        {"a big screen keeps the sheet's size and place", QRect(0, 25, 1920, 1055), titleBar, QRect(620, 200, 680, 780),
+         QRect(620, 200, 680, 780)},
+        {"moved up as far as the bottom needs", QRect(0, 25, 1920, 1055), titleBar, QRect(620, 400, 680, 780),
+         QRect(620, 300, 680, 780)},
+        {"moved in from the right", QRect(0, 25, 1920, 1055), titleBar, QRect(1500, 200, 680, 780),
+         QRect(1240, 200, 680, 780)},
+        {"a second screen above the first", QRect(0, -1080, 1920, 1055), titleBar, QRect(100, 300, 680, 780),
+         QRect(100, -805, 680, 780)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect fitted = AppStoreView::fittedGeometry(c.available, c.frame, c.current);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_TRUE(c.available.contains(fitted.marginsAdded(c.frame)));
+    }
+}
+
+// A sheet whose window manager puts a title bar around it only a while after it was shown.
+class LateFramedSheet : public AppStoreView
+{
+public:
+    using AppStoreView::AppStoreView;
+    QMargins frame;
+
+protected:
+    QMargins windowFrame() const override { return frame; }
+};
+
+TEST_F(AppStoreViewTest, theSheetFitsItsFrameOnceTheWindowManagerHasFramedIt)
+{
+    auto sheet = std::make_unique<LateFramedSheet>(workspace);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    const QRect available = sheet->screen()->availableGeometry();
+    EXPECT_EQ(sheet->height(), std::min(780, available.height()));
+
+    // framed: the title bar and borders arrive, and the window is moved into its frame
+    sheet->frame = QMargins(1, 28, 1, 1);
+    QMoveEvent framed(sheet->pos() + QPoint(1, 28), sheet->pos());
+    QCoreApplication::sendEvent(sheet.get(), &framed);
+    EXPECT_EQ(sheet->height(), std::min(780, available.height() - 29));
+    EXPECT_TRUE(waitUntil([&] { return available.contains(sheet->geometry().marginsAdded(sheet->frame)); }))
+        << "the footer with \"Fertig\" stays on the screen";
+    EXPECT_TRUE(sheet->findChild<QPushButton *>(QStringLiteral("close"))->isVisible());
+    sheet.reset();
+}
+
 TEST_F(AppStoreViewTest, theStepThePersonWasOnStaysInPlaceWhenTheStepsAreBuiltAnew)
 {
     image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 1290, 2796);
@@ -1082,6 +1168,63 @@ TEST_F(AppStoreViewTest, theStepThePersonWasOnStaysInPlaceWhenTheStepsAreBuiltAn
     EXPECT_TRUE(waitUntil([&] { return place() == before; })) << place() << " instead of " << before;
     QCoreApplication::processEvents();
     EXPECT_EQ(place(), before) << "also once the new column is laid out";
+}
+
+TEST_F(AppStoreViewTest, everyControlHasANameAndTabReachesEveryOneThatTakesInput)
+{
+    // a sheet with something in every step: identifier, icon, screenshots, texts, a problem
+    ownIdentifier();
+    image(icon(), 1024, 1024);
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 1290, 2796);
+    writeFile(storeDir() + QStringLiteral("/de/name.txt"), "Packliste");
+    writeFile(storeDir() + QStringLiteral("/de/description.txt"), "Alles dabei.");
+    writeFile(storeDir() + QStringLiteral("/review_notes.txt"), "Demo data is built in.");
+    openSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    find<DisclosureSection>(QStringLiteral("texts-de"))->header()->click();
+    view->setProblem(QStringLiteral("Das Hochladen hat nicht geklappt."));
+
+    EXPECT_EQ(KeyboardAccess::unnamed(view.get()), QStringList());
+    // the three copy buttons say what they copy
+    QStringList copyNames;
+    for (QToolButton *copy : find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QToolButton *>()) {
+        copyNames << copy->accessibleName();
+    }
+    EXPECT_EQ(copyNames, (QStringList{QStringLiteral("Name kopieren"), QStringLiteral("Bundle-ID kopieren"),
+                                      QStringLiteral("SKU kopieren")}));
+    EXPECT_EQ(appIDField()->accessibleName(), QStringLiteral("App-ID"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("iconWell"))->accessibleName(), QStringLiteral("App-Icon"));
+
+    const QList<QWidget *> chain = KeyboardAccess::tabChain(appIDField());
+    QStringList missed;
+    for (QWidget *control : KeyboardAccess::inputControls(view.get())) {
+        if (!chain.contains(control)) {
+            missed << KeyboardAccess::describe({control});
+        }
+    }
+    EXPECT_EQ(missed, QStringList()) << "Tab visits " << KeyboardAccess::describe(chain).join(u", ").toStdString();
+    // from top to bottom, also through the parts made after the rest
+    const QList<QWidget *> inOrder{appIDField(),
+                                   find<QWidget>(QStringLiteral("iconWish")),
+                                   find<QWidget>(QStringLiteral("screenshots-de"))->findChild<QScrollArea *>(),
+                                   find<DisclosureSection>(QStringLiteral("texts-de"))->header(),
+                                   find<QWidget>(QStringLiteral("writeTexts")),
+                                   find<QWidget>(QStringLiteral("upload")),
+                                   find<QWidget>(QStringLiteral("problem")),
+                                   find<QWidget>(QStringLiteral("close"))};
+    for (qsizetype i = 1; i < inOrder.size(); ++i) {
+        EXPECT_LT(chain.indexOf(inOrder[i - 1]), chain.indexOf(inOrder[i]))
+            << KeyboardAccess::describe({inOrder[i]}).join(u"").toStdString();
+    }
+
+    // a copy row's value is selected by keyboard as well
+    auto *value = find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QLineEdit *>().at(1);
+    EXPECT_TRUE(chain.contains(value));
+    value->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(value, Qt::Key_Home);
+    QTest::keyClick(value, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(value->selectedText(), QStringLiteral("de.anna.packliste"));
+    EXPECT_EQ(value->text(), QStringLiteral("de.anna.packliste")) << "and stays as it is";
 }
 
 TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)
