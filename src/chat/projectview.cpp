@@ -264,8 +264,10 @@ void ProjectView::setInput(const QString &input)
 
 void ProjectView::send()
 {
-    m_workspace->send(input());
-    m_input->clear();
+    // a wish the workspace did not take (blank, or typed while it works) stays in the field
+    if (m_workspace->send(input())) {
+        m_input->clear();
+    }
 }
 
 void ProjectView::stop()

@@ -168,7 +168,7 @@ TEST_F(ProjectViewTest, aSentMessageRunsATurnWhoseEntriesAppearInOrder)
     EXPECT_TRUE(view->emptyState()->isHidden());
 }
 
-TEST_F(ProjectViewTest, blankTextOrABusyWorkspaceSendsNothing)
+TEST_F(ProjectViewTest, aWishTheWorkspaceDoesNotTakeStaysInTheField)
 {
     QSettings().setValue(QStringLiteral("autoReview"), false);
     addRules(QList<Rule>{deviceList({}), AgentScript().init().result(QStringLiteral("Gemacht.")).rule().once()} +
@@ -180,37 +180,54 @@ TEST_F(ProjectViewTest, blankTextOrABusyWorkspaceSendsNothing)
     InputField *field = view->inputField();
     field->setFocus();
 
-    // blank: the button is disabled; Return empties the field
+    // blank: the button is disabled, and Return leaves the field as it is
     view->setInput(QStringLiteral(" \n\t "));
     EXPECT_FALSE(view->sendButton()->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(view->input(), QString());
+    EXPECT_EQ(view->input(), QStringLiteral(" \n\t "));
 
-    // busy: the button and Command-Return do nothing; Return empties the field and drops the text
+    // busy: the button, Command-Return and Return all leave the wish where it is
     workspace().setBusy(true);
     view->setInput(QStringLiteral("Mach es blau"));
     EXPECT_FALSE(view->sendButton()->isEnabled());
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(view->sendButton()->isDown()) << "a shortcut that fired would press its button at once";
     view->sendButton()->click();
-    QTest::qWait(250); // a shortcut clicks its button a moment later
-    EXPECT_EQ(view->input(), QStringLiteral("Mach es blau"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(view->input(), QString());
+    EXPECT_EQ(view->input(), QStringLiteral("Mach es blau"));
     EXPECT_TRUE(project->messages().isEmpty());
 
-    // idle again: Shift-Return types a line break, Command-Return sends
+    // idle again: Shift-Return types a line break, and Return sends the wish kept meanwhile
     workspace().setBusy(false);
-    QTest::keyClicks(field, QStringLiteral("Eins"));
+    field->moveCursor(QTextCursor::End);
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(field, QStringLiteral("Zwei"));
-    EXPECT_EQ(view->input(), QStringLiteral("Eins\nZwei"));
+    QTest::keyClicks(field, QStringLiteral("und rund"));
+    EXPECT_EQ(view->input(), QStringLiteral("Mach es blau\nund rund"));
     EXPECT_TRUE(project->messages().isEmpty());
-    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(view->input(), QString());
+    ASSERT_TRUE(waitUntil([&] { return settled(workspace()); }, 30000));
+    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Mach es blau\nund rund")),
+                                     assistant(QStringLiteral("Gemacht.")), status(s_ready)}));
+    EXPECT_EQ(agentRuns().size(), 1);
+}
+
+TEST_F(ProjectViewTest, commandReturnSendsThroughTheButton)
+{
+    QSettings().setValue(QStringLiteral("autoReview"), false);
+    addRules(QList<Rule>{deviceList({}), AgentScript().init().result(QStringLiteral("Gemacht.")).rule().once()} +
+             simulator());
+    const ProjectPtr project = makeProject();
+    open(project, true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->inputField()->setFocus();
+    QTest::keyClicks(view->inputField(), QStringLiteral("Eins"));
+    QTest::keyClick(view->inputField(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return view->input().isEmpty(); })) << "the button clicks a moment later";
     ASSERT_TRUE(waitUntil([&] { return settled(workspace()); }, 30000));
-    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Eins\nZwei")), assistant(QStringLiteral("Gemacht.")),
-                                     status(s_ready)}));
-    EXPECT_EQ(agentRuns().size(), 1);
+    EXPECT_EQ(shown(),
+              (QList<Entry>{user(QStringLiteral("Eins")), assistant(QStringLiteral("Gemacht.")), status(s_ready)}));
 }
 
 TEST_F(ProjectViewTest, inputFieldGrowsFromOneToSixLines)
