@@ -13,6 +13,8 @@
 #include "platform/desktop.h"
 #include "projects/projectstore.h"
 #include "setup/setupmodel.h"
+#include "setup/terminalcontroller.h"
+#include "setup/terminalpane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -664,6 +666,149 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     }
     EXPECT_LE(liveRows(), 100);
+}
+
+TEST_F(ProjectViewTest, replacingTheListWhileScrolledKeepsTheEntryAtTheTop)
+{
+    addRule(deviceList({}));
+    const ProjectPtr project = makeProject();
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 10000; ++i) {
+        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user,
+                                      QStringLiteral("Nachricht %1: etwas wärmer, bitte.\nUnd größer.").arg(i));
+    }
+    project->setMessages(messages);
+    open(project, true);
+    QScrollBar *bar = view->messageList()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    // the visible entry nearest the top, and where it stands
+    const auto top = [&]() -> std::pair<QUuid, int> {
+        const QList<Bubble *> live = view->bubbles();
+        const auto it =
+            std::find_if(live.cbegin(), live.cend(), [](const Bubble *b) { return b->y() + b->height() > 0; });
+        return it == live.cend() ? std::pair{QUuid(), 0} : std::pair{(*it)->message().id, (*it)->y()};
+    };
+    const auto before = top();
+    ASSERT_FALSE(before.first.isNull());
+
+    // an entry far above is edited and another far below removed: the count stays, nothing moves
+    messages[10].text = QStringLiteral("Geändert,\nnun\nauf\nvielen\nZeilen");
+    messages.removeAt(9000);
+    messages.insert(9000, ChatMessage::make(Role::status, s_ready));
+    project->setMessages(messages);
+    EXPECT_EQ(top(), before);
+    // an entry above the view is removed and one put in front: the list moves to its end, as for
+    // every change of the count
+    messages.removeAt(20);
+    project->setMessages(messages);
+    EXPECT_TRUE(waitUntil([&] {
+        const Bubble *last = view->bubbleAt(messages.size() - 1);
+        return last && visibleBottom() == bottomOf(last);
+    }));
+}
+
+TEST_F(ProjectViewTest, repeatedIdsLeaveNoStrayRow)
+{
+    const ProjectPtr project = makeProject();
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 3; ++i) {
+        ChatMessage message =
+            ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i));
+        messages << message;
+        message.text += QStringLiteral(" (noch einmal)");
+        messages << message; // the same id twice, as a hand-edited chat may hold
+    }
+    project->setMessages(messages);
+    open(project, true);
+    const auto visibleRows = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qsizetype visible = 0;
+        for (const Bubble *bubble : view->messageList()->viewport()->findChildren<Bubble *>()) {
+            visible += bubble->isVisible() ? 1 : 0;
+        }
+        return visible;
+    };
+    EXPECT_EQ(visibleRows(), 6);
+
+    // replaced with one of each pair edited, then with only one of each
+    messages[1].text = QStringLiteral("Geändert");
+    project->setMessages(messages);
+    EXPECT_EQ(visibleRows(), 6);
+    EXPECT_EQ(view->bubbleAt(1)->shownText(), QStringLiteral("Geändert"));
+    QList<ChatMessage> single;
+    for (qsizetype i = 0; i < messages.size(); i += 2) {
+        single << messages[i];
+    }
+    project->setMessages(single);
+    EXPECT_EQ(visibleRows(), 3);
+    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Eintrag 0")), assistant(QStringLiteral("Eintrag 1")),
+                                     user(QStringLiteral("Eintrag 2"))}));
+    project->setMessages({});
+    EXPECT_EQ(visibleRows(), 0);
+}
+
+TEST_F(ProjectViewTest, aListShowingItsEndKeepsItWhenItsHeightChanges)
+{
+    addRule(deviceList({}));
+    makeProject();
+    KestrovaApp app;
+    const ProjectPtr project = app.store()->find(QStringLiteral("Wetter"));
+    ASSERT_TRUE(project);
+    for (int i = 0; i < 40; ++i) {
+        project->append(ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i)));
+    }
+    const std::unique_ptr<QMainWindow> window(app.newMainWindow());
+    auto *root = qobject_cast<RootView *>(window->centralWidget());
+    window->resize(1000, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    root->setSelection(RootView::ProjectRow{project->id()});
+    auto *chat = qobject_cast<ProjectView *>(root->detailContent());
+    ASSERT_NE(chat, nullptr);
+    MessageList *list = chat->messageList();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    // the newest entry stands at the bottom, as a new entry put it
+    const auto endShown = [&] {
+        const Bubble *last = list->bubbleAt(project->messages().size() - 1);
+        return last && last->geometry().bottom() + 1 == list->viewport()->height();
+    };
+
+    // at the end: the terminal pane, a growing field and a smaller window keep the newest entry in view
+    chat->scrollToLast();
+    ASSERT_TRUE(waitUntil(endShown));
+    root->terminalAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return root->terminalPane() && root->terminalPane()->isVisible(); }));
+    EXPECT_TRUE(waitUntil(endShown)) << "the pane is shown";
+    chat->setInput(QStringLiteral("1\n2\n3\n4\n5"));
+    EXPECT_TRUE(waitUntil([&] { return chat->inputField()->shownLines() == 5 && endShown(); })) << "the field grew";
+    const int before = list->viewport()->height();
+    window->resize(1000, 700);
+    EXPECT_TRUE(waitUntil([&] { return list->viewport()->height() < before && endShown(); })) << "the window shrank";
+    root->terminalAction()->trigger();
+    EXPECT_TRUE(waitUntil([&] { return (!root->terminalPane() || !root->terminalPane()->isVisible()) && endShown(); }))
+        << "the pane went";
+
+    // elsewhere: the entry at the top stays where it stood
+    bar->setValue(bar->maximum() / 2);
+    const Bubble *top = nullptr;
+    for (const Bubble *bubble : list->bubbles()) {
+        if (!top && bubble->y() >= 0) {
+            top = bubble;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    const QUuid id = top->message().id;
+    const int y = top->y();
+    const int height = list->viewport()->height();
+    root->terminalAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return list->viewport()->height() < height; }));
+    const QList<Bubble *> live = list->bubbles();
+    const auto kept =
+        std::find_if(live.cbegin(), live.cend(), [&](const Bubble *bubble) { return bubble->message().id == id; });
+    ASSERT_NE(kept, live.cend());
+    EXPECT_EQ((*kept)->y(), y);
+    root->terminalAction()->trigger();
 }
 
 TEST_F(ProjectViewTest, bubblesBuiltBeforeAndAfterAPaletteChangeTakeItsColours)
