@@ -87,7 +87,9 @@ MessageList::MessageList(ProjectPtr project, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setObjectName(QStringLiteral("messageStack"));
-    viewport()->setAutoFillBackground(false);
+    // an opaque viewport lets a scroll move what was drawn instead of painting all of it again
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
 
     m_scrollAnimation = new QVariantAnimation(this);
@@ -483,8 +485,10 @@ void MessageList::scheduleLayout()
     }
 }
 
-void MessageList::scrollContentsBy(int, int)
+void MessageList::scrollContentsBy(int dx, int dy)
 {
+    // the rows move with what was drawn; only the part that comes into view is painted anew
+    viewport()->scroll(dx, dy);
     layoutRows();
 }
 
