@@ -849,5 +849,29 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova no tiene permiso para escribir aquí.</translation>
     </message>
+    <message>
+        <source>Du</source>
+        <translation>Tú</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Mensaje de estado</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Mensaje de error</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Historial del chat</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Mensaje para Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Enviar</translation>
+    </message>
 </context>
 </TS>

@@ -849,5 +849,29 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova n’a pas le droit d’écrire ici.</translation>
     </message>
+    <message>
+        <source>Du</source>
+        <translation>Toi</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Message d’état</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Message d’erreur</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Historique de la discussion</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Message à Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Envoyer</translation>
+    </message>
 </context>
 </TS>

@@ -1,10 +1,12 @@
 #include "chat/messagelist.h"
 
 #include "chat/bubble.h"
+#include "platform/l10n.h"
 #include "widgets/style.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -83,6 +85,9 @@ MessageList::MessageList(ProjectPtr project, QWidget *parent)
     , m_project(std::move(project))
 {
     setObjectName(QStringLiteral("messageList"));
+    setAccessibleName(Kestrova::tr("Chatverlauf"));
+    // in the Tab chain, so the keys scroll it and reach its entries
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -244,8 +249,7 @@ void MessageList::reset()
     }
     m_heights.build(spans);
     for (Bubble *bubble : std::as_const(spare)) {
-        bubble->hide();
-        bubble->deleteLater();
+        letGo(bubble);
     }
     kept.index = keptAt;
     if (keptAt < 0) {
@@ -327,6 +331,104 @@ Bubble *MessageList::liveRow(qsizetype index)
     bubble->installEventFilter(this);
     m_live.emplace(index, bubble);
     return bubble;
+}
+
+void MessageList::letGo(Bubble *bubble)
+{
+    // the keys stay in the list when their entry goes
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (bubble == focus || bubble->isAncestorOf(focus))) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    bubble->hide();
+    bubble->deleteLater();
+}
+
+qsizetype MessageList::focusedRow() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (const auto &[index, bubble] : m_live) {
+        if (focus && (bubble == focus || bubble->isAncestorOf(focus))) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void MessageList::focusEntry(qsizetype index, Qt::FocusReason reason)
+{
+    if (index < 0 || index >= qsizetype(m_rows.size())) {
+        return;
+    }
+    m_scrollAnimation->stop();
+    m_animating = Target::none;
+    // the whole entry in view, or its top when it is taller than the view
+    const QScrollBar *bar = verticalScrollBar();
+    const qint64 top = topOf(index);
+    const qint64 bottom = top + m_rows[size_t(index)].height;
+    if (top < bar->value() || bottom - top > viewport()->height()) {
+        setValue(top - kSpacing);
+    } else if (bottom > bar->value() + viewport()->height()) {
+        setValue(bottom + kSpacing - viewport()->height());
+    }
+    layoutRows();
+    liveRow(index)->focusTarget()->setFocus(reason);
+}
+
+bool MessageList::focusNextPrevChild(bool next)
+{
+    const qsizetype from = focusedRow();
+    if (from < 0 && !hasFocus()) {
+        // the busy row's button
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    }
+    const qsizetype count = qsizetype(m_rows.size());
+    qsizetype to = -1;
+    if (from >= 0) {
+        to = next ? from + 1 : from - 1;
+    } else if (next && count > 0) {
+        // from the list into the first entry in view
+        to = qMin(count - 1, m_heights.find(verticalScrollBar()->value() - entriesTop()));
+    }
+    if (to >= 0 && to < count) {
+        focusEntry(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (from >= 0 && !next) {
+        // before the first entry stands the list itself
+        setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    // out of the list: on to the control after it
+    if (!hasFocus()) {
+        setFocus(Qt::TabFocusReason);
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void MessageList::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Escape:
+        // from an entry back to the list
+        if (focusedRow() >= 0) {
+            setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 qsizetype MessageList::rowOf(const QObject *bubble) const
@@ -452,9 +554,8 @@ void MessageList::layoutRows(const Place &keep)
     const QWidget *focus = QApplication::focusWidget();
     for (auto it = m_live.begin(); it != m_live.end();) {
         Bubble *bubble = it->second;
-        if (!isNear(it->first) && !(focus && bubble->isAncestorOf(focus))) {
-            bubble->hide();
-            bubble->deleteLater();
+        if (!isNear(it->first) && !(focus && (bubble == focus || bubble->isAncestorOf(focus)))) {
+            letGo(bubble);
             it = m_live.erase(it);
         } else {
             ++it;

@@ -43,12 +43,18 @@ public:
     void scrollToLastEntry();
     void scrollToFooter();
 
+    // Gives the keyboard to the entry at `index`, built and scrolled into view.
+    void focusEntry(qsizetype index, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // Tab moves from the list into its entries, from entry to entry, and past the last one out.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Heights of the entries with their spacing, summed in logarithmic time (a Fenwick tree).
@@ -98,6 +104,9 @@ private:
     int measure(QWidget *row) const;
     Bubble *liveRow(qsizetype index);
     qsizetype rowOf(const QObject *bubble) const;
+    // The live row holding the keyboard focus, or -1.
+    qsizetype focusedRow() const;
+    void letGo(Bubble *bubble);
     Place place() const;
     qint64 endGap() const;
     void setValue(qint64 value);

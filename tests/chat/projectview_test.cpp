@@ -16,6 +16,7 @@
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -835,6 +836,177 @@ TEST_F(ProjectViewTest, bubblesBuiltBeforeAndAfterAPaletteChangeTakeItsColours)
     ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(299) != nullptr; }));
     EXPECT_EQ(fillOf(view->bubbleAt(298)), QColor(10, 132, 255)) << "built after the change";
     EXPECT_EQ(fillOf(view->bubbleAt(299)), Bubble::secondaryFill(dark));
+}
+
+TEST_F(ProjectViewTest, everyControlAndBubbleHasAnAccessibleName)
+{
+    addRule(deviceList({}));
+    markBuilt();
+    const ProjectPtr project = makeProject();
+    project->setMessages({ChatMessage::make(Role::user, QStringLiteral("Mach es **blau**")),
+                          ChatMessage::make(Role::assistant, QStringLiteral("Ist **blau**.")),
+                          ChatMessage::make(Role::status, s_ready),
+                          ChatMessage::make(Role::error, QStringLiteral("Das ging nicht."))});
+    open(project, true);
+    const ConnectedDevice device;
+    workspace().setPhone(Phone::Info{device.udid, device.identifier, QStringLiteral("Annas iPhone"), true});
+    view->setInput(QStringLiteral("Noch grüner"));
+    workspace().setBusy(true);
+    const auto name = [](QWidget *widget) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    const QList<QWidget *> controls = {view->inputField(),      view->sendButton(),  view->stopButton(),
+                                       view->modelPicker(),     view->quotaBadge(),  view->messageList(),
+                                       view->simulatorButton(), view->phoneButton(), view->appStoreButton()};
+    for (QWidget *control : controls) {
+        EXPECT_FALSE(name(control).isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(name(view->inputField()), QStringLiteral("Nachricht an Kestrova"));
+    EXPECT_EQ(name(view->sendButton()), QStringLiteral("Senden"));
+    EXPECT_EQ(name(view->messageList()), QStringLiteral("Chatverlauf"));
+
+    // each bubble says who speaks, with what it says as its value
+    const QList<std::pair<QString, QString>> spoken = {
+        {QStringLiteral("Du"), QStringLiteral("Mach es **blau**")},
+        {QStringLiteral("Kestrova"), QStringLiteral("Ist blau.")},
+        {QStringLiteral("Statusmeldung"), s_ready},
+        {QStringLiteral("Fehlermeldung"), QStringLiteral("Das ging nicht.")}};
+    ASSERT_EQ(view->bubbles().size(), spoken.size());
+    for (qsizetype i = 0; i < spoken.size(); ++i) {
+        Bubble *bubble = view->bubbleAt(i);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bubble);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), spoken[i].first);
+        EXPECT_EQ(accessible->text(QAccessible::Value), spoken[i].second);
+        EXPECT_EQ(name(bubble->focusTarget()), spoken[i].first) << "what takes the keys says who speaks too";
+    }
+}
+
+TEST_F(ProjectViewTest, theTabChainReachesEveryControlAndEntry)
+{
+    addRule(deviceList({}));
+    makeProject();
+    markBuilt();
+    KestrovaApp app;
+    const ProjectPtr project = app.store()->find(QStringLiteral("Wetter"));
+    ASSERT_TRUE(project);
+    project->setMessages({ChatMessage::make(Role::user, QStringLiteral("Mach es blau")),
+                          ChatMessage::make(Role::assistant, QStringLiteral("Ist blau.")),
+                          ChatMessage::make(Role::status, s_ready)});
+    const std::unique_ptr<QMainWindow> window(app.newMainWindow());
+    auto *root = qobject_cast<RootView *>(window->centralWidget());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    root->setSelection(RootView::ProjectRow{project->id()});
+    auto *chat = qobject_cast<ProjectView *>(root->detailContent());
+    ASSERT_NE(chat, nullptr);
+
+    struct Case
+    {
+        const char *name;
+        bool busy;
+    };
+    for (const Case &c : {Case{"idle with a wish typed", false}, Case{"busy", true}}) {
+        SCOPED_TRACE(c.name);
+        chat->workspace()->setBusy(c.busy);
+        ASSERT_FALSE(chat->actionBar()->isHidden());
+        chat->setInput(QStringLiteral("Noch grüner"));
+        chat->inputField()->setFocus();
+        QList<QWidget *> reached;
+        for (int i = 0; i < 40 && !(i > 0 && QApplication::focusWidget() == chat->inputField()); ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // (the toolbar's own order is the main window's)
+        QList<QWidget *> expected = {chat->inputField(), chat->messageList()};
+        if (c.busy) {
+            expected << chat->stopButton();
+        } else {
+            expected << chat->sendButton() << chat->simulatorButton() << chat->appStoreButton();
+        }
+        for (qsizetype i = 0; i < project->messages().size(); ++i) {
+            ASSERT_NE(chat->bubbleAt(i), nullptr);
+            expected << chat->bubbleAt(i)->focusTarget();
+        }
+        for (QWidget *widget : expected) {
+            EXPECT_TRUE(reached.contains(widget))
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        // the entries in list order, right after the list
+        const qsizetype list = reached.indexOf(chat->messageList());
+        ASSERT_GE(list, 0);
+        for (qsizetype i = 0; i < project->messages().size(); ++i) {
+            EXPECT_EQ(reached.value(list + 1 + i), chat->bubbleAt(i)->focusTarget());
+        }
+    }
+    chat->workspace()->setBusy(false);
+}
+
+TEST_F(ProjectViewTest, keysAloneScrollTheListAndSelectAndCopyAnEntry)
+{
+    const ProjectPtr project = makeProject();
+    for (int i = 0; i < 300; ++i) {
+        project->append(ChatMessage::make(i % 2 ? Role::assistant : Role::user,
+                                          QStringLiteral("Eintrag %1\nmit **zwei** Zeilen").arg(i)));
+    }
+    open(project, true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    MessageList *list = view->messageList();
+    QScrollBar *bar = list->verticalScrollBar();
+    const auto key = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+
+    // from the field back into the list, whose keys scroll it
+    view->inputField()->setFocus();
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    key(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
+    key(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep() - bar->singleStep());
+    key(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+
+    // into the first entry: all of its text, copied
+    key(Qt::Key_Tab);
+    QTextBrowser *first = view->bubbleAt(0)->textView();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QApplication::clipboard()->clear();
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Eintrag 0\nmit **zwei** Zeilen"));
+
+    // the next entry: its second line, selected with Shift and the arrows
+    key(Qt::Key_Tab);
+    QTextBrowser *second = view->bubbleAt(1)->textView();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Down);
+    key(Qt::Key_Home);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("mit zwei Zeilen"));
+
+    // the focused entry stays built while the list scrolls far away, and Escape goes back to the list
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(299) != nullptr; }));
+    EXPECT_EQ(view->bubbleAt(1), second->parentWidget()->parentWidget());
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // Tab enters the list again at the first entry in view
+    key(Qt::Key_Tab);
+    const QList<Bubble *> live = view->bubbles();
+    const auto inView =
+        std::find_if(live.cbegin(), live.cend(), [](const Bubble *bubble) { return bubble->geometry().bottom() >= 0; });
+    ASSERT_NE(inView, live.cend());
+    EXPECT_EQ(QApplication::focusWidget(), (*inView)->focusTarget());
+    EXPECT_GE(project->messages().indexOf((*inView)->message()), 250) << "near the end, where the list stands";
 }
 
 TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)
