@@ -97,6 +97,17 @@ protected:
     std::unique_ptr<ProjectView> view;
 };
 
+// A conversation of `count` entries, the person's and the agent's by turns, each with `text`
+// holding its number.
+QList<ChatMessage> conversation(int count, const QString &text)
+{
+    QList<ChatMessage> messages;
+    for (int i = 0; i < count; ++i) {
+        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user, text.arg(i));
+    }
+    return messages;
+}
+
 // The formatted pieces of a document: each run of text with the formats that matter here.
 QStringList formattedRuns(const QTextDocument *document)
 {
@@ -632,12 +643,7 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
 {
     addRule(deviceList({}));
     const ProjectPtr project = makeProject();
-    QList<ChatMessage> messages;
-    for (int i = 0; i < 10000; ++i) {
-        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user,
-                                      QStringLiteral("Nachricht %1: *etwas* wärmer, bitte.").arg(i));
-    }
-    project->setMessages(messages);
+    project->setMessages(conversation(10000, QStringLiteral("Nachricht %1: *etwas* wärmer, bitte.")));
     open(project, true);
     const auto liveRows = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -673,11 +679,8 @@ TEST_F(ProjectViewTest, replacingTheListWhileScrolledKeepsTheEntryAtTheTop)
 {
     addRule(deviceList({}));
     const ProjectPtr project = makeProject();
-    QList<ChatMessage> messages;
-    for (int i = 0; i < 10000; ++i) {
-        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user,
-                                      QStringLiteral("Nachricht %1: etwas wärmer, bitte.\nUnd größer.").arg(i));
-    }
+    QList<ChatMessage> messages =
+        conversation(10000, QStringLiteral("Nachricht %1: etwas wärmer, bitte.\nUnd größer."));
     project->setMessages(messages);
     open(project, true);
     QScrollBar *bar = view->messageList()->verticalScrollBar();
@@ -755,9 +758,7 @@ TEST_F(ProjectViewTest, aListShowingItsEndKeepsItWhenItsHeightChanges)
     KestrovaApp app;
     const ProjectPtr project = app.store()->find(QStringLiteral("Wetter"));
     ASSERT_TRUE(project);
-    for (int i = 0; i < 40; ++i) {
-        project->append(ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i)));
-    }
+    project->setMessages(conversation(40, QStringLiteral("Eintrag %1")));
     const std::unique_ptr<QMainWindow> window(app.newMainWindow());
     auto *root = qobject_cast<RootView *>(window->centralWidget());
     window->resize(1000, 800);
@@ -947,10 +948,7 @@ TEST_F(ProjectViewTest, theTabChainReachesEveryControlAndEntry)
 TEST_F(ProjectViewTest, keysAloneScrollTheListAndSelectAndCopyAnEntry)
 {
     const ProjectPtr project = makeProject();
-    for (int i = 0; i < 300; ++i) {
-        project->append(ChatMessage::make(i % 2 ? Role::assistant : Role::user,
-                                          QStringLiteral("Eintrag %1\nmit **zwei** Zeilen").arg(i)));
-    }
+    project->setMessages(conversation(300, QStringLiteral("Eintrag %1\nmit **zwei** Zeilen")));
     open(project, true);
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
