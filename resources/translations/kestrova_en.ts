@@ -885,5 +885,29 @@
         <source>iPhone-Simulator</source>
         <translation>iPhone Simulator</translation>
     </message>
+    <message>
+        <source>Du</source>
+        <translation>You</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Status message</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Error message</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Chat history</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Message to Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Send</translation>
+    </message>
 </context>
 </TS>

@@ -885,5 +885,29 @@
         <source>iPhone-Simulator</source>
         <translation>Simulador de iPhone</translation>
     </message>
+    <message>
+        <source>Du</source>
+        <translation>Tú</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Mensaje de estado</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Mensaje de error</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Historial del chat</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Mensaje para Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Enviar</translation>
+    </message>
 </context>
 </TS>

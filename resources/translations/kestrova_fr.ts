@@ -885,5 +885,29 @@
         <source>iPhone-Simulator</source>
         <translation>Simulateur d’iPhone</translation>
     </message>
+    <message>
+        <source>Du</source>
+        <translation>Toi</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Message d’état</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Message d’erreur</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Historique de la discussion</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Message à Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Envoyer</translation>
+    </message>
 </context>
 </TS>

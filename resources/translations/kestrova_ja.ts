@@ -885,5 +885,29 @@
         <source>iPhone-Simulator</source>
         <translation>iPhoneシミュレータ</translation>
     </message>
+    <message>
+        <source>Du</source>
+        <translation>あなた</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>ステータスメッセージ</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>エラーメッセージ</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>チャット履歴</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Kestrova へのメッセージ</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>送信</translation>
+    </message>
 </context>
 </TS>
