@@ -129,6 +129,8 @@ void postEntries(benchmark::State &state, bool save)
 {
     const ProjectPtr project = makeProject(int(state.range(0)));
     project->save();
+    // the first save writes the whole chat; the entries posted after it are what is measured
+    Project::waitForAllSaves();
     ProjectView view(Workspace::open(project));
     showAndPaint(view);
     QScrollBar *bar = view.messageList()->verticalScrollBar();
