@@ -1,6 +1,7 @@
 #include "projects/projectstore.h"
 
 #include "platform/textfiles.h"
+#include "projects/chatwriter.h"
 #include "runner/runner.h"
 
 #include <QDir>
@@ -40,6 +41,11 @@ ProjectPtr ProjectStore::find(const QString &id) const
     return nullptr;
 }
 
+ProjectStore::~ProjectStore()
+{
+    *m_stopReading = true;
+}
+
 namespace {
 
 // A project as read from its folder, before it becomes a Project on the GUI thread.
@@ -47,13 +53,15 @@ struct LoadedProject
 {
     QString dir;
     ProjectInfo info;
-    QList<ChatMessage> messages;
-    bool unreadableChat = false;
+    QByteArray infoBytes;
+    TextFiles::FileStamp infoStamp;
 };
 
 std::optional<LoadedProject> loadProject(const QString &dir)
 {
-    const auto infoBytes = TextFiles::readBytes(QDir(dir).filePath(QStringLiteral("project.json")));
+    LoadedProject project{dir, {}, {}, {}};
+    const auto infoBytes = TextFiles::readBytes(QDir(dir).filePath(QStringLiteral("project.json")),
+                                                std::numeric_limits<qint64>::max(), &project.infoStamp);
     if (!infoBytes) {
         return std::nullopt;
     }
@@ -61,15 +69,9 @@ std::optional<LoadedProject> loadProject(const QString &dir)
     if (!info) {
         return std::nullopt;
     }
-    const QString chatPath = QDir(dir).filePath(QStringLiteral("chat.json"));
-    std::optional<QList<ChatMessage>> messages;
-    bool unreadable = false;
-    if (QFileInfo::exists(chatPath)) {
-        const auto chatBytes = TextFiles::readBytes(chatPath);
-        messages = chatBytes ? ChatMessage::decodeList(*chatBytes) : std::nullopt;
-        unreadable = !messages.has_value();
-    }
-    return LoadedProject{dir, *info, messages.value_or(QList<ChatMessage>{}), unreadable};
+    project.info = *info;
+    project.infoBytes = *infoBytes;
+    return project;
 }
 
 } // namespace
@@ -88,13 +90,27 @@ void ProjectStore::load()
     QList<ProjectPtr> loaded;
     for (const std::optional<LoadedProject> &project : read) {
         if (project) {
-            loaded.append(
-                std::make_shared<Project>(project->dir, project->info, project->messages, project->unreadableChat));
+            loaded.append(std::make_shared<Project>(project->dir, project->info, project->infoBytes,
+                                                    std::optional<TextFiles::FileStamp>(project->infoStamp)));
         }
     }
     std::stable_sort(loaded.begin(), loaded.end(),
                      [](const ProjectPtr &a, const ProjectPtr &b) { return a->info().created > b->info().created; });
     setProjects(loaded);
+    // the chats are read after the window shows, newest project first
+    QList<std::weak_ptr<ChatWriter>> writers;
+    writers.reserve(loaded.size());
+    for (const ProjectPtr &project : std::as_const(loaded)) {
+        writers.append(project->writer());
+    }
+    ChatWriter::loadInOrder(std::move(writers), m_stopReading);
+}
+
+void ProjectStore::waitForChats()
+{
+    for (const ProjectPtr &project : std::as_const(m_projects)) {
+        project->loadChat();
+    }
 }
 
 void ProjectStore::remove(const ProjectPtr &project)

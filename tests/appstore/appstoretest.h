@@ -30,6 +30,8 @@ protected:
 
     std::optional<ProjectInfo> savedInfo() const
     {
+        // saves reach the disk on the pool
+        Project::waitForAllSaves();
         return ProjectInfo::decode(readFile(project->dir() + QStringLiteral("/project.json")));
     }
 
