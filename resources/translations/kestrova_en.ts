@@ -849,5 +849,9 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova is not allowed to write here.</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>The history could not be saved: %1</translation>
+    </message>
 </context>
 </TS>

@@ -849,5 +849,9 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova no tiene permiso para escribir aquí.</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>No se pudo guardar el historial: %1</translation>
+    </message>
 </context>
 </TS>

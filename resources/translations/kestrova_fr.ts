@@ -849,5 +849,9 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova n’a pas le droit d’écrire ici.</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>L’historique n’a pas pu être enregistré : %1</translation>
+    </message>
 </context>
 </TS>

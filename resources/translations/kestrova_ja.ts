@@ -849,5 +849,9 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova にはここに書き込む権限がありません。</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>履歴を保存できませんでした: %1</translation>
+    </message>
 </context>
 </TS>
