@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <numeric>
 
 #include <algorithm>
 
@@ -84,9 +87,14 @@ void ProjectStore::load()
     while (entries.hasNext()) {
         dirs.append(entries.next());
     }
-    // the folders are read and decoded side by side; the results keep the listing order
-    const QList<std::optional<LoadedProject>> read =
-        QtConcurrent::blockingMapped(Runner::pool(), dirs, [](const QString &dir) { return loadProject(dir); });
+    // the folders are read and decoded side by side, each into its own place, so the results keep
+    // the listing order and the list never grows while they come in
+    QList<std::optional<LoadedProject>> read(dirs.size());
+    std::optional<LoadedProject> *const places = read.data();
+    QList<qsizetype> indexes(dirs.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    QtConcurrent::blockingMap(Runner::pool(), indexes,
+                              [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
     QList<ProjectPtr> loaded;
     for (const std::optional<LoadedProject> &project : read) {
         if (project) {
@@ -97,13 +105,16 @@ void ProjectStore::load()
     std::stable_sort(loaded.begin(), loaded.end(),
                      [](const ProjectPtr &a, const ProjectPtr &b) { return a->info().created > b->info().created; });
     setProjects(loaded);
-    // the chats are read after the window shows, newest project first
+    // the chats are read once the window has shown, newest project first; a chat that is needed
+    // before is read at once
     QList<std::weak_ptr<ChatWriter>> writers;
     writers.reserve(loaded.size());
     for (const ProjectPtr &project : std::as_const(loaded)) {
         writers.append(project->writer());
     }
-    ChatWriter::loadInOrder(std::move(writers), m_stopReading);
+    QTimer::singleShot(0, this, [writers = std::move(writers), stop = m_stopReading]() mutable {
+        ChatWriter::loadInOrder(std::move(writers), stop);
+    });
 }
 
 void ProjectStore::waitForChats()
