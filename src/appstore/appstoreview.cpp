@@ -135,6 +135,8 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
 
     sheet->addWidget(buildFooter());
 
+    // an icon still being decoded is no longer taken once the sheet is closed
+    connect(this, &QDialog::finished, this, [this] { ++m_lastIconImport; });
     connect(m_workspace.get(), &Workspace::busyChanged, this, &AppStoreView::redraw);
     connect(m_workspace.get(), &Workspace::stepChanged, this, &AppStoreView::redraw);
     connect(m_project.get(), &Project::infoChanged, this, &AppStoreView::redraw);
@@ -352,16 +354,15 @@ QCoro::Task<> AppStoreView::importIcon(QString imagePath, quint64 import)
     const ProjectPtr project = m_project;
     const auto make = [imagePath] { return AppStore::makeIcon(imagePath); };
     const AppStore::MadeIcon made = co_await Runner::onPool(make);
-    // an image chosen meanwhile replaces this one, whichever is decoded first
-    if (view && view->m_lastIconImport != import) {
+    // the import ends with the sheet and with the project's move to the Trash: a folder of that
+    // name may be another project's by now. An image chosen meanwhile replaces this one, whichever
+    // is decoded first.
+    if (!view || project->isDetached() || view->m_lastIconImport != import) {
         co_return;
     }
     const QString *refusal = std::get_if<QString>(&made);
     const std::optional<QString> text =
         refusal ? std::optional<QString>(*refusal) : AppStore::writeIcon(*project, std::get<AppStore::IconImage>(made));
-    if (!view) {
-        co_return;
-    }
     if (text) {
         view->setProblem(text);
         co_return;

@@ -3,6 +3,7 @@
 #include "appstore/appstoreview.h"
 #include "appstore/screenshots.h"
 #include "appstore/sheetparts.h"
+#include "platform/imagefile.h"
 #include "platform/l10n.h"
 #include "platform/languagenames.h"
 
@@ -126,7 +127,8 @@ QWidget *ScreenshotsStep::languageRow(const QString &language, const QStringList
 
 QPixmap ScreenshotsStep::thumbnail(const QString &path, qreal ratio)
 {
-    QImageReader reader(path);
+    ImageFile file(path);
+    QImageReader &reader = file.reader();
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
         return {};

@@ -1,4 +1,5 @@
 #include "agentscript.h"
+#include "casenames.h"
 #include "workspacefixture.h"
 
 #include "agent/claudeagent.h"
@@ -178,163 +179,186 @@ protected:
     }
 };
 
-TEST_F(WorkspaceTest, aTurnAnswersBuildsReviewsAndFixes)
+// The turn tables run one CTest test per case: each case starts a dozen processes.
+class WorkspaceTurnTest : public WorkspaceTest, public ::testing::WithParamInterface<std::string>
 {
-    const QString swift = contentView();
-    const TurnCase cases[] = {
-        {.name = "a first message with the prefix, a later one without it",
-         .messages = {QStringLiteral("  Eine Wetter-App\n mit Sonne ☀️ \n\t"), QStringLiteral("Mach es blau")},
-         .rules = {agent(AgentScript().init().write(swift).result(QStringLiteral("Deine Wetter-App ist da."))),
-                   answer(QStringLiteral("PASST")),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("Jetzt ist sie blau."))),
-                   answer(QStringLiteral("PASST"))},
-         .entries = {user(QStringLiteral("Eine Wetter-App\n mit Sonne ☀️")),
-                     assistant(QStringLiteral("Deine Wetter-App ist da.")), status(s_ready), status(s_fine),
-                     user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Jetzt ist sie blau.")),
-                     status(s_ready), status(s_fine)},
-         .prompts = {s_prefix + QStringLiteral("Eine Wetter-App\n mit Sonne ☀️"), s_review,
-                     QStringLiteral("Mach es blau"), s_review},
-         .builds = 2,
-         .session = s_newSession,
-         .storedSession = std::nullopt},
-        {.name = "an empty answer is shown and built",
-         .messages = {QStringLiteral("Mach weiter")},
-         .rules = {answer(QString()), answer(QStringLiteral("PASST"))},
-         .entries = {user(QStringLiteral("Mach weiter")), assistant(QString()), status(s_ready), status(s_fine)},
-         .prompts = {QStringLiteral("Mach weiter"), s_review},
-         .builds = 1},
-        {.name = "the build fails three times: two fix rounds, then the turn gives up",
-         .messages = {QStringLiteral("Zeig die Temperatur")},
-         .rules = {answer(QStringLiteral("Die Temperatur steht jetzt oben.")), buildFails(),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("Behoben."))),
-                   agent(AgentScript().init().write(swift).result(QStringLiteral("Jetzt aber.")))},
-         .entries = {user(QStringLiteral("Zeig die Temperatur")),
-                     assistant(QStringLiteral("Die Temperatur steht jetzt oben.")), status(s_improved),
-                     status(s_improved), error(s_giveUp)},
-         .prompts = {QStringLiteral("Zeig die Temperatur"), fix(compileError()), fix(compileError())},
-         .builds = 3},
-        {.name = "a fix round that only reads is rebuilt without a status",
-         .messages = {QStringLiteral("Zeig die Temperatur")},
-         .rules = {answer(QStringLiteral("Erledigt.")), buildFails().once(),
-                   agent(AgentScript().init().read(swift).result(QStringLiteral("Sollte jetzt gehen."))),
-                   answer(QStringLiteral("PASST"))},
-         .entries = {user(QStringLiteral("Zeig die Temperatur")), assistant(QStringLiteral("Erledigt.")),
-                     status(s_ready), status(s_fine)},
-         .prompts = {QStringLiteral("Zeig die Temperatur"), fix(compileError()), s_review},
-         .builds = 2},
-        {.name = "a review \"passt.\" that also edited ends the turn without a rebuild",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {answer(QStringLiteral("Blau.")),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("passt.")))},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
-                     status(s_fine)},
-         .prompts = {QStringLiteral("Mach es blau"), s_review},
-         .builds = 1},
-        {.name = "a review without PASST and without edits ends quietly",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {answer(QStringLiteral("Blau.")),
-                   agent(AgentScript().init().read(swift).result(QStringLiteral("Alles in Ordnung so.")))},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready)},
-         .prompts = {QStringLiteral("Mach es blau"), s_review},
-         .builds = 1},
-        {.name = "a review without PASST that edited is rebuilt once, with no second review",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {answer(QStringLiteral("Blau.")),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("Der Titel war abgeschnitten.")))},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
-                     status(s_improved), status(s_ready)},
-         .prompts = {QStringLiteral("Mach es blau"), s_review},
-         .builds = 2},
-        {.name = "\"angepasst\" is no PASST: the edits are rebuilt",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {answer(QStringLiteral("Blau.")),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("Ich habe die Abstände angepasst.")))},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
-                     status(s_improved), status(s_ready)},
-         .prompts = {QStringLiteral("Mach es blau"), s_review},
-         .builds = 2},
-        {.name = "the first build fails, then the review; its rebuild has one fix round left",
-         .messages = {QStringLiteral("Zeig die Temperatur")},
-         .rules = {answer(QStringLiteral("Erledigt.")), buildFails().once(), xcodebuildForSimulator().once(),
-                   buildFails(), agent(AgentScript().init().edit(swift).result(QStringLiteral("Behoben."))),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("Text war zu lang."))),
-                   agent(AgentScript().init().edit(swift).result(QStringLiteral("Nochmal behoben.")))},
-         .entries = {user(QStringLiteral("Zeig die Temperatur")), assistant(QStringLiteral("Erledigt.")),
-                     status(s_improved), status(s_ready), status(s_improved), status(s_improved), error(s_giveUp)},
-         .prompts = {QStringLiteral("Zeig die Temperatur"), fix(compileError()), s_review, fix(compileError())},
-         .builds = 4},
-        {.name = "without autoReview the turn ends after the new version",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {agent(AgentScript().init().edit(swift).result(QStringLiteral("Blau.")))},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready)},
-         .prompts = {QStringLiteral("Mach es blau")},
-         .builds = 1,
-         .autoReview = false,
-         .model = QStringLiteral("opus")},
-        {.name = "a problem of the simulator ends the turn without a fix round",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {answer(QStringLiteral("Blau.")), simctlServices()},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")),
-                     error(QStringLiteral("Die App ist direkt nach dem Start abgestürzt."))},
-         .prompts = {QStringLiteral("Mach es blau")},
-         .builds = 1},
-    };
-    for (const TurnCase &c : cases) {
-        check(c);
+public:
+    static QList<TurnCase> cases()
+    {
+        const QString swift = contentView();
+        return {
+            {.name = "a first message with the prefix, a later one without it",
+             .messages = {QStringLiteral("  Eine Wetter-App\n mit Sonne ☀️ \n\t"), QStringLiteral("Mach es blau")},
+             .rules = {agent(AgentScript().init().write(swift).result(QStringLiteral("Deine Wetter-App ist da."))),
+                       answer(QStringLiteral("PASST")),
+                       agent(AgentScript().init().edit(swift).result(QStringLiteral("Jetzt ist sie blau."))),
+                       answer(QStringLiteral("PASST"))},
+             .entries = {user(QStringLiteral("Eine Wetter-App\n mit Sonne ☀️")),
+                         assistant(QStringLiteral("Deine Wetter-App ist da.")), status(s_ready), status(s_fine),
+                         user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Jetzt ist sie blau.")),
+                         status(s_ready), status(s_fine)},
+             .prompts = {s_prefix + QStringLiteral("Eine Wetter-App\n mit Sonne ☀️"), s_review,
+                         QStringLiteral("Mach es blau"), s_review},
+             .builds = 2,
+             .session = s_newSession,
+             .storedSession = std::nullopt},
+            {.name = "an empty answer is shown and built",
+             .messages = {QStringLiteral("Mach weiter")},
+             .rules = {answer(QString()), answer(QStringLiteral("PASST"))},
+             .entries = {user(QStringLiteral("Mach weiter")), assistant(QString()), status(s_ready), status(s_fine)},
+             .prompts = {QStringLiteral("Mach weiter"), s_review},
+             .builds = 1},
+            {.name = "the build fails three times: two fix rounds, then the turn gives up",
+             .messages = {QStringLiteral("Zeig die Temperatur")},
+             .rules = {answer(QStringLiteral("Die Temperatur steht jetzt oben.")), buildFails(),
+                       agent(AgentScript().init().edit(swift).result(QStringLiteral("Behoben."))),
+                       agent(AgentScript().init().write(swift).result(QStringLiteral("Jetzt aber.")))},
+             .entries = {user(QStringLiteral("Zeig die Temperatur")),
+                         assistant(QStringLiteral("Die Temperatur steht jetzt oben.")), status(s_improved),
+                         status(s_improved), error(s_giveUp)},
+             .prompts = {QStringLiteral("Zeig die Temperatur"), fix(compileError()), fix(compileError())},
+             .builds = 3},
+            {.name = "a fix round that only reads is rebuilt without a status",
+             .messages = {QStringLiteral("Zeig die Temperatur")},
+             .rules = {answer(QStringLiteral("Erledigt.")), buildFails().once(),
+                       agent(AgentScript().init().read(swift).result(QStringLiteral("Sollte jetzt gehen."))),
+                       answer(QStringLiteral("PASST"))},
+             .entries = {user(QStringLiteral("Zeig die Temperatur")), assistant(QStringLiteral("Erledigt.")),
+                         status(s_ready), status(s_fine)},
+             .prompts = {QStringLiteral("Zeig die Temperatur"), fix(compileError()), s_review},
+             .builds = 2},
+            {.name = "a review \"passt.\" that also edited ends the turn without a rebuild",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {answer(QStringLiteral("Blau.")),
+                       agent(AgentScript().init().edit(swift).result(QStringLiteral("passt.")))},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
+                         status(s_fine)},
+             .prompts = {QStringLiteral("Mach es blau"), s_review},
+             .builds = 1},
+            {.name = "a review without PASST and without edits ends quietly",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {answer(QStringLiteral("Blau.")),
+                       agent(AgentScript().init().read(swift).result(QStringLiteral("Alles in Ordnung so.")))},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready)},
+             .prompts = {QStringLiteral("Mach es blau"), s_review},
+             .builds = 1},
+            {.name = "a review without PASST that edited is rebuilt once, with no second review",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {answer(QStringLiteral("Blau.")),
+                       agent(AgentScript().init().edit(swift).result(QStringLiteral("Der Titel war abgeschnitten.")))},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
+                         status(s_improved), status(s_ready)},
+             .prompts = {QStringLiteral("Mach es blau"), s_review},
+             .builds = 2},
+            {.name = "\"angepasst\" is no PASST: the edits are rebuilt",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {answer(QStringLiteral("Blau.")), agent(AgentScript().init().edit(swift).result(
+                                                            QStringLiteral("Ich habe die Abstände angepasst.")))},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
+                         status(s_improved), status(s_ready)},
+             .prompts = {QStringLiteral("Mach es blau"), s_review},
+             .builds = 2},
+            {.name = "the first build fails, then the review; its rebuild has one fix round left",
+             .messages = {QStringLiteral("Zeig die Temperatur")},
+             .rules = {answer(QStringLiteral("Erledigt.")), buildFails().once(), xcodebuildForSimulator().once(),
+                       buildFails(), agent(AgentScript().init().edit(swift).result(QStringLiteral("Behoben."))),
+                       agent(AgentScript().init().edit(swift).result(QStringLiteral("Text war zu lang."))),
+                       agent(AgentScript().init().edit(swift).result(QStringLiteral("Nochmal behoben.")))},
+             .entries = {user(QStringLiteral("Zeig die Temperatur")), assistant(QStringLiteral("Erledigt.")),
+                         status(s_improved), status(s_ready), status(s_improved), status(s_improved), error(s_giveUp)},
+             .prompts = {QStringLiteral("Zeig die Temperatur"), fix(compileError()), s_review, fix(compileError())},
+             .builds = 4},
+            {.name = "without autoReview the turn ends after the new version",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {agent(AgentScript().init().edit(swift).result(QStringLiteral("Blau.")))},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready)},
+             .prompts = {QStringLiteral("Mach es blau")},
+             .builds = 1,
+             .autoReview = false,
+             .model = QStringLiteral("opus")},
+            {.name = "a problem of the simulator ends the turn without a fix round",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {answer(QStringLiteral("Blau.")), simctlServices()},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")),
+                         error(QStringLiteral("Die App ist direkt nach dem Start abgestürzt."))},
+             .prompts = {QStringLiteral("Mach es blau")},
+             .builds = 1},
+        };
     }
+};
+
+TEST_P(WorkspaceTurnTest, answersBuildsReviewsAndFixes)
+{
+    check(caseNamed(cases(), GetParam()));
 }
 
-TEST_F(WorkspaceTest, aFailedAgentRunEndsTheTurnWithAFriendlyText)
+INSTANTIATE_TEST_SUITE_P(, WorkspaceTurnTest, ::testing::ValuesIn(caseNames(WorkspaceTurnTest::cases())),
+                         CaseTestName());
+
+class WorkspaceFailedRunTest : public WorkspaceTest, public ::testing::WithParamInterface<std::string>
 {
-    const QDateTime inTwoHours = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 7200, Qt::UTC);
-    const QString fiveHours = QStringLiteral("You've hit your 5-hour limit · resets 1:30pm (Europe/Budapest)");
-    const QString session = QStringLiteral("You've hit your session limit · resets 8:10pm");
-    const QString lost = QStringLiteral("No conversation found with session ID: ") + s_oldSession;
-    const TurnCase cases[] = {
-        {.name = "the usage limit with a known five-hour window",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {agent(AgentScript().init().failure(fiveHours))},
-         .entries = {user(QStringLiteral("Mach es blau")),
-                     error(QStringLiteral("Deine Claude-Sitzung ist gerade aufgebraucht. Ab %1 geht es hier weiter.")
-                               .arg(Quota::resetText(inTwoHours)))},
-         .prompts = {QStringLiteral("Mach es blau")},
-         .quota = quotaWith(0.5, inTwoHours)},
-        {.name = "the usage limit without a known window",
-         .messages = {QStringLiteral("Mach es blau")},
-         .rules = {agent(AgentScript().init().failure(session))},
-         .entries = {user(QStringLiteral("Mach es blau")),
-                     error(QStringLiteral("Dein Claude-Kontingent ist gerade aufgebraucht. Es füllt sich nach einiger "
-                                          "Zeit wieder auf. Danach geht es hier weiter."))},
-         .prompts = {QStringLiteral("Mach es blau")}},
-        {.name = "a session lost before the app's first answer: the next message is its first wish again",
-         .messages = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün")},
-         .rules = {agent(AgentScript().errors({lost})),
-                   agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Grün.")))},
-         .entries = {user(QStringLiteral("Mach es blau")),
-                     error(QStringLiteral("Da ist etwas schiefgegangen: ") + lost),
-                     user(QStringLiteral("Mach es grün")), assistant(QStringLiteral("Grün.")), status(s_ready)},
-         .prompts = {QStringLiteral("Mach es blau"), s_prefix + QStringLiteral("Mach es grün")},
-         .builds = 1,
-         .session = s_newSession,
-         .autoReview = false},
-        {.name = "a session lost once the app exists: a new one starts without the first-wish prefix",
-         .messages = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün"), QStringLiteral("Mach es gelb")},
-         .rules = {agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Blau."))),
-                   agent(AgentScript().errors({lost})),
-                   agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Gelb.")))},
-         .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
-                     user(QStringLiteral("Mach es grün")),
-                     error(QStringLiteral("Da ist etwas schiefgegangen: ") + lost),
-                     user(QStringLiteral("Mach es gelb")), assistant(QStringLiteral("Gelb.")), status(s_ready)},
-         .prompts = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün"), QStringLiteral("Mach es gelb")},
-         .builds = 2,
-         .session = s_newSession,
-         .autoReview = false},
-    };
-    for (const TurnCase &c : cases) {
-        check(c);
+public:
+    static QList<TurnCase> cases()
+    {
+        const QDateTime inTwoHours = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 7200, Qt::UTC);
+        const QString fiveHours = QStringLiteral("You've hit your 5-hour limit · resets 1:30pm (Europe/Budapest)");
+        const QString session = QStringLiteral("You've hit your session limit · resets 8:10pm");
+        const QString lost = QStringLiteral("No conversation found with session ID: ") + s_oldSession;
+        return {
+            {.name = "the usage limit with a known five-hour window",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {agent(AgentScript().init().failure(fiveHours))},
+             .entries = {user(QStringLiteral("Mach es blau")),
+                         error(
+                             QStringLiteral("Deine Claude-Sitzung ist gerade aufgebraucht. Ab %1 geht es hier weiter.")
+                                 .arg(Quota::resetText(inTwoHours)))},
+             .prompts = {QStringLiteral("Mach es blau")},
+             .quota = quotaWith(0.5, inTwoHours)},
+            {.name = "the usage limit without a known window",
+             .messages = {QStringLiteral("Mach es blau")},
+             .rules = {agent(AgentScript().init().failure(session))},
+             .entries = {user(QStringLiteral("Mach es blau")),
+                         error(QStringLiteral(
+                             "Dein Claude-Kontingent ist gerade aufgebraucht. Es füllt sich nach einiger "
+                             "Zeit wieder auf. Danach geht es hier weiter."))},
+             .prompts = {QStringLiteral("Mach es blau")}},
+            {.name = "a session lost before the app's first answer: the next message is its first wish again",
+             .messages = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün")},
+             .rules = {agent(AgentScript().errors({lost})),
+                       agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Grün.")))},
+             .entries = {user(QStringLiteral("Mach es blau")),
+                         error(QStringLiteral("Da ist etwas schiefgegangen: ") + lost),
+                         user(QStringLiteral("Mach es grün")), assistant(QStringLiteral("Grün.")), status(s_ready)},
+             .prompts = {QStringLiteral("Mach es blau"), s_prefix + QStringLiteral("Mach es grün")},
+             .builds = 1,
+             .session = s_newSession,
+             .autoReview = false},
+            {.name = "a session lost once the app exists: a new one starts without the first-wish prefix",
+             .messages = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün"),
+                          QStringLiteral("Mach es gelb")},
+             .rules = {agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Blau."))),
+                       agent(AgentScript().errors({lost})),
+                       agent(AgentScript().init().edit(contentView()).result(QStringLiteral("Gelb.")))},
+             .entries = {user(QStringLiteral("Mach es blau")), assistant(QStringLiteral("Blau.")), status(s_ready),
+                         user(QStringLiteral("Mach es grün")),
+                         error(QStringLiteral("Da ist etwas schiefgegangen: ") + lost),
+                         user(QStringLiteral("Mach es gelb")), assistant(QStringLiteral("Gelb.")), status(s_ready)},
+             .prompts = {QStringLiteral("Mach es blau"), QStringLiteral("Mach es grün"),
+                         QStringLiteral("Mach es gelb")},
+             .builds = 2,
+             .session = s_newSession,
+             .autoReview = false},
+        };
     }
+};
+
+TEST_P(WorkspaceFailedRunTest, endsTheTurnWithAFriendlyText)
+{
+    check(caseNamed(cases(), GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(, WorkspaceFailedRunTest, ::testing::ValuesIn(caseNames(WorkspaceFailedRunTest::cases())),
+                         CaseTestName());
 
 TEST_F(WorkspaceTest, aMissingAgentEndsTheTurnBeforeAnyBuild)
 {
@@ -349,65 +373,75 @@ TEST_F(WorkspaceTest, aMissingAgentEndsTheTurnBeforeAnyBuild)
     EXPECT_TRUE(calls(QStringLiteral("claude")).isEmpty());
 }
 
-TEST_F(WorkspaceTest, theTurnWarnsOncePerResetAndLevelWhenTheSessionRunsLow)
+class WorkspaceQuotaWarningTest : public WorkspaceTest, public ::testing::WithParamInterface<std::string>
 {
-    const qint64 reset = QDateTime::currentSecsSinceEpoch() + 7200;
-    const qint64 later = reset + 5 * 3600;
-    const auto key = [](qint64 at, int level) { return QStringLiteral("warned-%1-%2").arg(at).arg(level); };
-    const QString message = QStringLiteral("Mach es blau");
-    const QList<Entry> turn{user(message), assistant(QStringLiteral("Blau.")), status(s_ready)};
-
-    struct Level
+public:
+    static QList<TurnCase> cases()
     {
-        double used;
-        std::optional<QString> percent; // none: no warning
-        int level = 0;
-    };
-    const Level levels[] = {
-        {0.75, std::nullopt},
-        {0.8, QStringLiteral("20 %"), 1},
-        {0.85, QStringLiteral("15 %"), 1},
-        {0.9, QStringLiteral("10 %"), 1},
-        {0.95, QStringLiteral("5 %"), 1},
-        {0.97, QStringLiteral("3 %"), 2},
-        {0.99, QStringLiteral("1 %"), 2},
-        {1.0, QStringLiteral("0 %"), 2},
-        {1.3, QStringLiteral("0 %"), 2},
-    };
-    for (const Level &l : levels) {
-        QList<Entry> expected = turn;
-        QStringList warned;
-        if (l.percent) {
-            expected << error(warning(*l.percent, reset));
-            warned << key(reset, l.level);
-        }
-        const std::string name = "used " + std::to_string(l.used);
-        check({.name = name.c_str(),
-               .messages = {message},
-               .rules = {answer(QStringLiteral("Blau.")), probe(l.used, reset)},
-               .entries = expected,
-               .prompts = {message},
-               .builds = 1,
-               .autoReview = false,
-               .warned = warned});
-    }
+        const qint64 reset = QDateTime::currentSecsSinceEpoch() + 7200;
+        const qint64 later = reset + 5 * 3600;
+        const auto key = [](qint64 at, int level) { return QStringLiteral("warned-%1-%2").arg(at).arg(level); };
+        const QString message = QStringLiteral("Mach es blau");
+        const QList<Entry> turn{user(message), assistant(QStringLiteral("Blau.")), status(s_ready)};
 
-    QStringList warned{key(reset, 1), key(reset, 2), key(later, 1)};
-    warned.sort();
-    check({.name = "once per reset time and level",
-           .messages = {message, message, message, message, message},
-           .rules = {answer(QStringLiteral("Blau.")), probe(0.85, reset), answer(QStringLiteral("Blau.")),
-                     probe(0.9, reset), answer(QStringLiteral("Blau.")), probe(0.97, reset),
-                     answer(QStringLiteral("Blau.")), probe(0.99, reset), answer(QStringLiteral("Blau.")),
-                     probe(0.85, later)},
-           .entries = turn + QList<Entry>{error(warning(QStringLiteral("15 %"), reset))} + turn + turn +
-                      QList<Entry>{error(warning(QStringLiteral("3 %"), reset))} + turn + turn +
-                      QList<Entry>{error(warning(QStringLiteral("15 %"), later))},
-           .prompts = {message, message, message, message, message},
-           .builds = 5,
-           .autoReview = false,
-           .warned = warned});
+        struct Level
+        {
+            const char *name;
+            double used;
+            std::optional<QString> percent; // none: no warning
+            int level = 0;
+        };
+        const Level levels[] = {
+            {"75 percent used: no warning", 0.75, std::nullopt},   {"80 percent used", 0.8, QStringLiteral("20 %"), 1},
+            {"85 percent used", 0.85, QStringLiteral("15 %"), 1},  {"90 percent used", 0.9, QStringLiteral("10 %"), 1},
+            {"95 percent used", 0.95, QStringLiteral("5 %"), 1},   {"97 percent used", 0.97, QStringLiteral("3 %"), 2},
+            {"99 percent used", 0.99, QStringLiteral("1 %"), 2},   {"all used", 1.0, QStringLiteral("0 %"), 2},
+            {"more than all used", 1.3, QStringLiteral("0 %"), 2},
+        };
+        QList<TurnCase> cases;
+        for (const Level &l : levels) {
+            QList<Entry> expected = turn;
+            QStringList warned;
+            if (l.percent) {
+                expected << error(warning(*l.percent, reset));
+                warned << key(reset, l.level);
+            }
+            cases.append({.name = l.name,
+                          .messages = {message},
+                          .rules = {answer(QStringLiteral("Blau.")), probe(l.used, reset)},
+                          .entries = expected,
+                          .prompts = {message},
+                          .builds = 1,
+                          .autoReview = false,
+                          .warned = warned});
+        }
+
+        QStringList warned{key(reset, 1), key(reset, 2), key(later, 1)};
+        warned.sort();
+        cases.append({.name = "once per reset time and level",
+                      .messages = {message, message, message, message, message},
+                      .rules = {answer(QStringLiteral("Blau.")), probe(0.85, reset), answer(QStringLiteral("Blau.")),
+                                probe(0.9, reset), answer(QStringLiteral("Blau.")), probe(0.97, reset),
+                                answer(QStringLiteral("Blau.")), probe(0.99, reset), answer(QStringLiteral("Blau.")),
+                                probe(0.85, later)},
+                      .entries = turn + QList<Entry>{error(warning(QStringLiteral("15 %"), reset))} + turn + turn +
+                                 QList<Entry>{error(warning(QStringLiteral("3 %"), reset))} + turn + turn +
+                                 QList<Entry>{error(warning(QStringLiteral("15 %"), later))},
+                      .prompts = {message, message, message, message, message},
+                      .builds = 5,
+                      .autoReview = false,
+                      .warned = warned});
+        return cases;
+    }
+};
+
+TEST_P(WorkspaceQuotaWarningTest, warnsOncePerResetAndLevelWhenTheSessionRunsLow)
+{
+    check(caseNamed(cases(), GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(, WorkspaceQuotaWarningTest,
+                         ::testing::ValuesIn(caseNames(WorkspaceQuotaWarningTest::cases())), CaseTestName());
 
 TEST_F(WorkspaceTest, noWarningWithoutAWindowWhoseResetLiesAhead)
 {

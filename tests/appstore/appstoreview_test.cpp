@@ -1,7 +1,9 @@
 #include "agentscript.h"
 #include "appstoretest.h"
+#include "casenames.h"
 #include "filesizelimit.h"
 #include "printers.h"
+#include "watchedfifo.h"
 #include "xcodescripts.h"
 
 #include "agent/quotamodel.h"
@@ -13,6 +15,7 @@
 #include "appstore/uploadstep.h"
 #include "platform/delays.h"
 #include "platform/desktop.h"
+#include "projects/projectstore.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
 #include "widgets/disclosuresection.h"
@@ -485,6 +488,82 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
     EXPECT_EQ(footer(), problemFooter(s_smallTaken));
 }
 
+// What happens to the sheet and the project while a chosen photo is still being decoded.
+struct ImportEnd
+{
+    const char *name;
+    bool close;      // "Fertig"
+    bool trash;      // the project goes to the Trash
+    bool newProject; // then a new app of the same name, with an icon of its own, takes its folder
+};
+
+class AppStoreViewImportEndTest : public AppStoreViewTest, public ::testing::WithParamInterface<std::string>
+{
+public:
+    static QList<ImportEnd> cases()
+    {
+        return {
+            {"the sheet closes", true, false, false},
+            {"the project goes to the Trash", false, true, false},
+            {"the sheet closes, the project goes to the Trash and a new app of its name is made", true, true, true},
+        };
+    }
+};
+
+TEST_P(AppStoreViewImportEndTest, anIconStillDecodingWritesNothingOnceItsSheetOrProjectIsGone)
+{
+    const ImportEnd c = caseNamed(cases(), GetParam());
+    const QString photo = image(TestWorld::temp() + QStringLiteral("/photo.png"), 5000, 5000, Qt::red);
+    openSheet();
+    view->useIcon(QUrl::fromLocalFile(photo));
+    ASSERT_TRUE(view->importingIcon());
+    // the decoded icon can only arrive once the event loop runs again
+    if (c.close) {
+        button(QStringLiteral("close"))->click();
+        EXPECT_FALSE(view->isVisible());
+    }
+    if (c.trash) {
+        ProjectStore store;
+        store.remove(project);
+        ASSERT_FALSE(QFileInfo::exists(project->dir()));
+    }
+    if (c.newProject) {
+        image(icon(), 1024, 1024, Qt::green);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+
+    if (c.newProject) {
+        EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::green)) << "the new app keeps its own icon";
+    } else if (c.trash) {
+        EXPECT_FALSE(QFileInfo::exists(project->dir())) << "the trashed folder is not made again";
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(icon()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AppStoreViewImportEndTest,
+                         ::testing::ValuesIn(caseNames(AppStoreViewImportEndTest::cases())), CaseTestName());
+
+TEST_F(AppStoreViewTest, imagesThatAreNoRegularFilesAreNeverOpened)
+{
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 60, 130);
+    QDir().mkpath(QFileInfo(icon()).path());
+    const WatchedFifo iconFifo(icon());
+    const WatchedFifo screenshotFifo(storeDir() + QStringLiteral("/screenshots/de/2.png"));
+    const WatchedFifo chosenFifo(TestWorld::temp() + QStringLiteral("/chosen.png"));
+    ASSERT_TRUE(iconFifo.made() && screenshotFifo.made() && chosenFifo.made());
+
+    openSheet();
+    EXPECT_EQ(view->findChildren<QLabel *>(QStringLiteral("thumbnail")).size(), 1);
+    view->useIcon(QUrl::fromLocalFile(TestWorld::temp() + QStringLiteral("/chosen.png")));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+    EXPECT_EQ(footer(), problemFooter(QStringLiteral("Dieses Bild kann ich nicht öffnen. Probier ein PNG oder JPG.")));
+
+    EXPECT_FALSE(iconFifo.opened()) << "the icon well";
+    EXPECT_FALSE(screenshotFifo.opened()) << "the screenshot thumbnails";
+    EXPECT_FALSE(chosenFifo.opened()) << "the icon import";
+}
+
 TEST_F(AppStoreViewTest, theAgentDrawsTheIconThroughTheWorkspace)
 {
     addRule(agent(AgentScript().init().pause(300).write(icon()).result(QStringLiteral("Fertig.")))
@@ -724,24 +803,35 @@ TEST_F(AppStoreViewTest, theUploadRunsThroughTheWorkspaceAndTellsHowItWent)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://appstoreconnect.apple.com/apps"))});
 }
 
-TEST_F(AppStoreViewTest, stoppingACaptureOrAnUploadEndsItsCommandBeforeTheNextActionStarts)
+// One stop of a running action, then the other action started right after it.
+struct StopCase
 {
-    struct StopCase
+    const char *name;
+    QString stopped; // the button whose action is stopped, and the one started right after
+    QString next;
+    Rule lingering;
+    std::function<bool(const Call &)> isStoppedCommand;
+};
+
+class AppStoreViewStopTest : public AppStoreViewTest, public ::testing::WithParamInterface<std::string>
+{
+public:
+    static QList<StopCase> cases()
     {
-        const char *name;
-        QString stopped; // the button whose action is stopped, and the one started right after
-        QString next;
-        Rule lingering;
-        std::function<bool(const Call &)> isStoppedCommand;
-    };
-    const StopCase cases[] = {
-        {"the capture, while it photographs", QStringLiteral("makeScreenshots"), QStringLiteral("upload"),
-         simctlScreenshot().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
-         [](const Call &call) { return call.args.value(1) == QLatin1String("io"); }},
-        {"the upload, while it archives", QStringLiteral("upload"), QStringLiteral("makeScreenshots"),
-         xcodebuildArchive().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
-         [](const Call &call) { return call.args.constLast() == QLatin1String("archive"); }},
-    };
+        return {
+            {"the capture, while it photographs", QStringLiteral("makeScreenshots"), QStringLiteral("upload"),
+             simctlScreenshot().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
+             [](const Call &call) { return call.args.value(1) == QLatin1String("io"); }},
+            {"the upload, while it archives", QStringLiteral("upload"), QStringLiteral("makeScreenshots"),
+             xcodebuildArchive().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
+             [](const Call &call) { return call.args.constLast() == QLatin1String("archive"); }},
+        };
+    }
+};
+
+TEST_P(AppStoreViewStopTest, stoppingACaptureOrAnUploadEndsItsCommandBeforeTheNextActionStarts)
+{
+    const StopCase c = caseNamed(cases(), GetParam());
     const auto plan = [this] {
         return agent(AgentScript()
                          .init()
@@ -753,57 +843,52 @@ TEST_F(AppStoreViewTest, stoppingACaptureOrAnUploadEndsItsCommandBeforeTheNextAc
     ownIdentifier();
     image(icon(), 1024, 1024);
     openSheet();
-    for (const StopCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        clearRules();
-        clearCalls();
-        ProjectInfo info = project->info();
-        info.uploaded.reset();
-        project->setInfo(info);
-        addRules(QList<Rule>{c.lingering, plan()} + macRules());
-        view->raiseRefresh();
-        const int before = view->refresh();
+    addRules(QList<Rule>{c.lingering, plan()} + macRules());
+    view->raiseRefresh();
+    const int before = view->refresh();
 
-        button(c.stopped)->click();
-        ASSERT_TRUE(waitUntil([&] {
-            const QList<Call> log = calls(QStringLiteral("xcrun"));
-            return std::any_of(log.begin(), log.end(), c.isStoppedCommand);
-        }));
-        find<QToolButton>(QStringLiteral("stop"))->click();
-        EXPECT_EQ(footer(), Footer());
-        button(c.next)->click();
-        EXPECT_TRUE(workspace->busy());
-        // both actions have ended: the stopped one and the one after it
-        ASSERT_TRUE(waitUntil([&] { return view->refresh() >= before + 2 && settled(); }, 30000));
+    button(c.stopped)->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<Call> log = calls(QStringLiteral("xcrun"));
+        return std::any_of(log.begin(), log.end(), c.isStoppedCommand);
+    }));
+    find<QToolButton>(QStringLiteral("stop"))->click();
+    EXPECT_EQ(footer(), Footer());
+    button(c.next)->click();
+    EXPECT_TRUE(workspace->busy());
+    // both actions have ended: the stopped one and the one after it
+    ASSERT_TRUE(waitUntil([&] { return view->refresh() >= before + 2 && settled(); }, 30000));
 
-        const QList<Call> log = calls();
-        const auto stopped = std::find_if(log.begin(), log.end(), c.isStoppedCommand);
-        ASSERT_NE(stopped, log.end());
-        const qsizetype ended = logPosition(stopped->pid, LogRecord::end);
-        ASSERT_GE(ended, 0);
-        for (auto later = stopped + 1; later != log.end(); ++later) {
-            EXPECT_LT(ended, logPosition(later->pid, LogRecord::start)) << later->line().toStdString();
-        }
-        QStringList commands; // "tool first-argument … last-argument" of each xcrun call
-        for (const Call &call : calls(QStringLiteral("xcrun"))) {
-            commands << call.args.value(0) + QLatin1Char(' ') + call.args.value(1) + QLatin1Char(' ') +
-                            call.args.constLast();
-        }
-        if (c.stopped == QLatin1String("upload")) {
-            // the stopped upload never exported, and recorded no upload
-            EXPECT_TRUE(commands.filter(QStringLiteral("xcodebuild -exportArchive")).isEmpty());
-            EXPECT_FALSE(project->info().uploaded.has_value());
-            EXPECT_EQ(footer(), Footer()) << "the capture after it went through";
-        } else {
-            // the stopped capture took no further screenshot and left the status bar to the next one
-            EXPECT_EQ(commands.filter(QStringLiteral("simctl io ")).size(), 1);
-            EXPECT_FALSE(commands.contains(QStringLiteral("simctl status_bar clear")));
-            EXPECT_TRUE(project->info().uploaded.has_value()) << "the upload after it went through";
-            EXPECT_EQ(footer(), doneFooter(s_uploaded));
-        }
-        EXPECT_TRUE(project->messages().isEmpty());
+    const QList<Call> log = calls();
+    const auto stopped = std::find_if(log.begin(), log.end(), c.isStoppedCommand);
+    ASSERT_NE(stopped, log.end());
+    const qsizetype ended = logPosition(stopped->pid, LogRecord::end);
+    ASSERT_GE(ended, 0);
+    for (auto later = stopped + 1; later != log.end(); ++later) {
+        EXPECT_LT(ended, logPosition(later->pid, LogRecord::start)) << later->line().toStdString();
     }
+    QStringList commands; // "tool first-argument … last-argument" of each xcrun call
+    for (const Call &call : calls(QStringLiteral("xcrun"))) {
+        commands << call.args.value(0) + QLatin1Char(' ') + call.args.value(1) + QLatin1Char(' ') +
+                        call.args.constLast();
+    }
+    if (c.stopped == QLatin1String("upload")) {
+        // the stopped upload never exported, and recorded no upload
+        EXPECT_TRUE(commands.filter(QStringLiteral("xcodebuild -exportArchive")).isEmpty());
+        EXPECT_FALSE(project->info().uploaded.has_value());
+        EXPECT_EQ(footer(), Footer()) << "the capture after it went through";
+    } else {
+        // the stopped capture took no further screenshot and left the status bar to the next one
+        EXPECT_EQ(commands.filter(QStringLiteral("simctl io ")).size(), 1);
+        EXPECT_FALSE(commands.contains(QStringLiteral("simctl status_bar clear")));
+        EXPECT_TRUE(project->info().uploaded.has_value()) << "the upload after it went through";
+        EXPECT_EQ(footer(), doneFooter(s_uploaded));
+    }
+    EXPECT_TRUE(project->messages().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, AppStoreViewStopTest, ::testing::ValuesIn(caseNames(AppStoreViewStopTest::cases())),
+                         CaseTestName());
 
 TEST_F(AppStoreViewTest, theLastUploadShowsTheLocalDateAndTime)
 {
