@@ -72,8 +72,25 @@ void ChatWriter::loadInBackground()
     if (m_loaded || m_running) {
         return;
     }
+    startOnPool();
+}
+
+void ChatWriter::startOnPool()
+{
     m_running = true;
+    // the task holds the writer, so a project that goes away still gets its last write
     Runner::pool()->start([self = shared_from_this()] { self->run(); });
+}
+
+void ChatWriter::handOff()
+{
+    if (m_pending) {
+        // what was asked meanwhile is written on the pool, never on the caller's thread
+        startOnPool();
+    } else {
+        m_running = false;
+        m_idle.wakeAll();
+    }
 }
 
 void ChatWriter::loadNow()
@@ -88,13 +105,7 @@ void ChatWriter::loadNow()
         lock.unlock();
         readChat();
         lock.relock();
-        if (m_pending) {
-            // what was asked meanwhile is written on the pool, never on the caller's thread
-            Runner::pool()->start([self = shared_from_this()] { self->run(); });
-        } else {
-            m_running = false;
-            m_idle.wakeAll();
-        }
+        handOff();
     }
 }
 
@@ -153,12 +164,7 @@ std::optional<QString> ChatWriter::writeInfoNow(const QByteArray &bytes)
     std::optional<QString> error = writeInfoFile(bytes);
     m_infoFailure = error;
     lock.relock();
-    if (m_pending) {
-        Runner::pool()->start([self = shared_from_this()] { self->run(); });
-    } else {
-        m_running = false;
-        m_idle.wakeAll();
-    }
+    handOff();
     return error;
 }
 
@@ -199,12 +205,9 @@ void ChatWriter::schedule()
         const std::lock_guard count(s_countMutex);
         ++s_running;
     }
-    if (m_running) {
-        return;
+    if (!m_running) {
+        startOnPool();
     }
-    m_running = true;
-    // the task holds the writer, so a project that goes away still gets its last write
-    Runner::pool()->start([self = shared_from_this()] { self->run(); });
 }
 
 void ChatWriter::run()

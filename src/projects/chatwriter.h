@@ -70,6 +70,10 @@ public:
 
 private:
     void schedule();
+    // Runs the writer on the pool; called with the mutex held.
+    void startOnPool();
+    // After a step on the caller's thread: the pool goes on with what was asked meanwhile.
+    void handOff();
     void run();
     // Reads the chat, on whichever thread claimed it; the mutex is not held.
     void readChat();
