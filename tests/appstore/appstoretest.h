@@ -26,6 +26,8 @@ protected:
         QDir().mkpath(dir);
         project = std::make_shared<Project>(dir, info, QList<ChatMessage>{});
         project->save();
+        // the project's files are on the disk before a test looks at them
+        Project::waitForAllSaves();
     }
 
     std::optional<ProjectInfo> savedInfo() const
