@@ -1,17 +1,26 @@
 // Start-up with a root of 1,000 projects × 200 entries: the store load and the first shown main
-// window (store load included), beside a bare read + JSON parse of the same files.
+// window (store load included), beside a bare read + JSON parse of the same files. And the first
+// painted window of a whole new process, with 10,000 small projects and with one 200 MB chat,
+// beside the same with an empty root and beside a minimal Qt window.
 #include "application/kestrovaapp.h"
+#include "platform/textfiles.h"
 #include "projects/projectstore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -132,10 +141,144 @@ void firstWindow(benchmark::State &state)
 }
 BENCHMARK(firstWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A home whose project root holds `projects` projects, each with a chat of `entries` entries.
+QString makeHome(const QString &name, int projects, int entries)
+{
+    static QTemporaryDir s_homes;
+    const QString home = s_homes.filePath(name);
+    const QString root = home + QStringLiteral("/Documents/Kestrova");
+    QDir().mkpath(root);
+    QList<QByteArray> encoded;
+    for (const ChatMessage &message : chat(entries)) {
+        encoded << ChatMessage::encodeEntry(message);
+    }
+    const QByteArray chatBytes = ChatMessage::joinEntries(encoded);
+    encoded.clear();
+    for (int i = 0; i < projects; ++i) {
+        const QString dir = QDir(root).filePath(QStringLiteral("App%1").arg(i));
+        QDir().mkpath(dir);
+        const ProjectInfo info{QStringLiteral("App %1").arg(i),
+                               QStringLiteral("App%1").arg(i),
+                               QStringLiteral("com.example.app%1").arg(i),
+                               QDateTime::currentDateTimeUtc().addSecs(-i),
+                               std::nullopt,
+                               std::nullopt};
+        QFile infoFile(QDir(dir).filePath(QStringLiteral("project.json")));
+        QFile chatFile(QDir(dir).filePath(QStringLiteral("chat.json")));
+        if (!infoFile.open(QIODevice::WriteOnly) || !chatFile.open(QIODevice::WriteOnly)) {
+            qFatal("cannot fill %s", qPrintable(dir));
+        }
+        infoFile.write(info.encode());
+        chatFile.write(chatBytes);
+    }
+    return home;
+}
+
+// Wall time from starting a new process to the first paint of its window.
+void firstPaint(benchmark::State &state, const QString &kind, const QString &home)
+{
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-paint"), kind});
+        while (!child.canReadLine() && child.waitForReadyRead(-1)) {
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!child.readLine().startsWith("painted")) {
+            state.SkipWithError("the window was not painted");
+        }
+        child.waitForFinished(-1);
+    }
+}
+
+void firstPaintMinimalWindow(benchmark::State &state)
+{
+    firstPaint(state, QStringLiteral("minimal"), makeHome(QStringLiteral("minimal"), 0, 0));
+}
+BENCHMARK(firstPaintMinimalWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void firstPaintEmptyRoot(benchmark::State &state)
+{
+    firstPaint(state, QStringLiteral("kestrova"), makeHome(QStringLiteral("empty"), 0, 0));
+}
+BENCHMARK(firstPaintEmptyRoot)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void firstPaintTenThousandProjects(benchmark::State &state)
+{
+    static const QString s_home = makeHome(QStringLiteral("many"), 10000, 3);
+    firstPaint(state, QStringLiteral("kestrova"), s_home);
+}
+BENCHMARK(firstPaintTenThousandProjects)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void firstPaintOneLongChat(benchmark::State &state)
+{
+    // about 200 MB of chat
+    static const QString s_home = makeHome(QStringLiteral("long"), 1, 800000);
+    state.counters["chatMB"] =
+        double(QFileInfo(s_home + QStringLiteral("/Documents/Kestrova/App0/chat.json")).size()) / 1e6;
+    firstPaint(state, QStringLiteral("kestrova"), s_home);
+}
+BENCHMARK(firstPaintOneLongChat)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The child of firstPaint(): shows the window, says so at its first paint and ends at once.
+int paintFirst(int argc, char **argv)
+{
+    const QString kind = QString::fromLatin1(argv[2]);
+    QApplication app(argc, argv);
+    std::unique_ptr<KestrovaApp> kestrova;
+    QWidget *window = nullptr;
+    if (kind == QStringLiteral("store")) {
+        QElapsedTimer load;
+        load.start();
+        const ProjectStore store;
+        std::fprintf(stderr, "store alone %lld ms, %lld projects\n", load.elapsed(),
+                     qlonglong(store.projects().size()));
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
+    if (kind == QStringLiteral("minimal")) {
+        window = new QWidget;
+    } else {
+        QElapsedTimer steps;
+        steps.start();
+        kestrova = std::make_unique<KestrovaApp>();
+        const qint64 loaded = steps.elapsed();
+        window = kestrova->newMainWindow();
+        // where the time goes, on the error channel
+        std::fprintf(stderr, "store %lld ms, window %lld ms\n", loaded, steps.elapsed() - loaded);
+    }
+    struct Painted : QObject
+    {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                std::printf("painted\n");
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+            return false;
+        }
+    } painted;
+    app.installEventFilter(&painted);
+    window->resize(1200, 800);
+    window->show();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--first-paint") == 0) {
+        return paintFirst(argc, argv);
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());

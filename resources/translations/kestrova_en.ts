@@ -909,5 +909,9 @@
         <source>Senden</source>
         <translation>Send</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>The history could not be saved: %1</translation>
+    </message>
 </context>
 </TS>

@@ -909,5 +909,9 @@
         <source>Senden</source>
         <translation>Enviar</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>No se pudo guardar el historial: %1</translation>
+    </message>
 </context>
 </TS>

@@ -909,5 +909,9 @@
         <source>Senden</source>
         <translation>Envoyer</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>L’historique n’a pas pu être enregistré : %1</translation>
+    </message>
 </context>
 </TS>

@@ -909,5 +909,9 @@
         <source>Senden</source>
         <translation>送信</translation>
     </message>
+    <message>
+        <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
+        <translation>履歴を保存できませんでした: %1</translation>
+    </message>
 </context>
 </TS>

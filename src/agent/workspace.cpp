@@ -9,6 +9,7 @@
 #include "runner/runner.h"
 #include "runner/tools.h"
 
+#include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
@@ -94,6 +95,8 @@ Workspace::Workspace(ProjectPtr project)
 {
     // a project sent to the Trash ends what runs on it
     connect(m_project.get(), &Project::detached, this, &Workspace::stop);
+    // its chat is shown and worked on: read it before the others
+    m_project->readChatSoon();
 }
 
 Workspace::~Workspace()
@@ -237,10 +240,39 @@ bool Workspace::send(const QString &text)
     if (trimmed.isEmpty() || m_busy || m_project->isDetached()) {
         return false;
     }
+    if (!m_project->isChatLoaded()) {
+        start(sendWhenRead(trimmed));
+        return;
+    }
     const QString prompt = isFirstWish(*m_project) ? s_firstMessagePrefix + trimmed : trimmed;
     post(ChatMessage::Role::user, trimmed);
     start(run(prompt));
     return true;
+}
+
+QCoro::Task<> Workspace::sendWhenRead(QString text)
+{
+    const std::shared_ptr<Workspace> self = shared_from_this();
+    const std::optional<Operation> begun = beginOperation();
+    if (!begun) {
+        co_return;
+    }
+    co_await chatRead();
+    // what the person sent is theirs, also when they stopped the wait
+    const QString prompt = isFirstWish(*m_project) ? s_firstMessagePrefix + text : text;
+    post(ChatMessage::Role::user, text);
+    if (isCurrent(*begun)) {
+        co_await turn(*begun, prompt);
+    }
+}
+
+QCoro::Task<> Workspace::chatRead()
+{
+    const ProjectPtr project = m_project;
+    project->readChatSoon();
+    while (!project->isChatLoaded()) {
+        co_await qCoro(project.get(), &Project::chatLoaded);
+    }
 }
 
 QCoro::Task<> Workspace::run(QString prompt)
@@ -250,8 +282,12 @@ QCoro::Task<> Workspace::run(QString prompt)
     if (!begun) {
         co_return;
     }
-    const Operation operation = *begun;
+    co_await turn(*begun, std::move(prompt));
+}
 
+QCoro::Task<> Workspace::turn(Operation operation, QString prompt)
+{
+    const std::shared_ptr<Workspace> self = shared_from_this();
     const std::optional<QString> reply = co_await ask(operation, prompt, true, false, true);
     int rounds = 0;
     bool reviewAllowed = true;
@@ -423,6 +459,7 @@ QCoro::Task<bool> Workspace::askSilently(QString prompt)
         co_return false;
     }
     const Operation operation = *begun;
+    co_await chatRead();
     showStep(operation, Kestrova::tr("Denke nach …"));
     const std::optional<QString> reply = co_await ask(operation, prompt, false, false, false);
     finishSilently(operation);
@@ -508,6 +545,7 @@ QCoro::Task<> Workspace::runInSimulatorTask()
         co_return;
     }
     const Operation operation = *begun;
+    co_await chatRead();
     const ProjectInfo info = m_project->info();
     const QString appDir = m_project->appDir();
     const QString shotDir = QDir(m_project->dir()).filePath(QStringLiteral("screens"));
@@ -545,6 +583,7 @@ QCoro::Task<> Workspace::installOnPhoneTask(Phone::Info phone)
         co_return;
     }
     const Operation operation = *begun;
+    co_await chatRead();
     const std::optional<QString> failure = co_await Phone::install(m_project->info(), m_project->appDir(), phone,
                                                                    stepSink(operation), commands(operation));
     if (!isCurrent(operation)) {

@@ -135,6 +135,11 @@ private:
 
     explicit Workspace(ProjectPtr project);
 
+    // The person's message once the chat has been read, then the turn.
+    QCoro::Task<> sendWhenRead(QString text);
+    QCoro::Task<> turn(Operation operation, QString prompt);
+    // Returns once the project's chat has been read, so nothing is added before its older entries.
+    QCoro::Task<> chatRead();
     QCoro::Task<std::optional<QString>> ask(Operation operation, QString prompt, bool userTurn, bool review,
                                             bool report);
     void handle(const AgentEvent &event, AskState &state);

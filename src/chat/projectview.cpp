@@ -67,6 +67,12 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(makeMessageList(), 1);
+    // a save that did not reach the disk stays in sight until a later one does
+    m_saveFailure = plainLabel(QString(), QStringLiteral("saveFailure"), column);
+    m_saveFailure->setWordWrap(true);
+    m_saveFailure->setContentsMargins(16, 6, 16, 6);
+    m_saveFailure->hide();
+    stack->addWidget(m_saveFailure);
     m_divider = new QFrame(column);
     m_divider->setObjectName(QStringLiteral("divider"));
     m_divider->setFrameShape(QFrame::HLine);
@@ -93,6 +99,8 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
         showMessages(true);
         showActions();
     });
+    connect(m_project.get(), &Project::chatLoaded, this, &ProjectView::showBusy);
+    connect(m_project.get(), &Project::saveFailureChanged, this, &ProjectView::showSaveFailure);
     connect(m_project.get(), &Project::infoChanged, this, [this] {
         showTitle();
         showActions();
@@ -110,6 +118,7 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
     showBusy();
     showActions();
     showSendEnabled();
+    showSaveFailure();
     // from now on a change moves the list; the first look shows its top
     m_built = true;
 }
@@ -327,7 +336,8 @@ void ProjectView::showMessages(bool appended)
     } else {
         m_messageList->reset();
     }
-    m_emptyState->setVisible(count == 0);
+    // a chat still being read is no empty one
+    m_emptyState->setVisible(count == 0 && m_project->isChatLoaded());
     const bool countChanged = count != m_shownCount;
     m_shownCount = count;
     if (countChanged && m_built) {
@@ -337,7 +347,9 @@ void ProjectView::showMessages(bool appended)
 
 void ProjectView::showBusy()
 {
-    m_busyRow->setVisible(m_workspace->busy());
+    // the spinner turns also while the chat is read; there is nothing to stop then
+    m_busyRow->setVisible(m_workspace->busy() || !m_project->isChatLoaded());
+    m_stopButton->setVisible(m_workspace->busy());
     const QString step = m_workspace->step();
     m_busyText->setText(step.isEmpty() ? Kestrova::tr("Arbeite …") : step);
 }
@@ -357,6 +369,14 @@ void ProjectView::showActions()
 void ProjectView::showSendEnabled()
 {
     m_sendButton->setEnabled(!m_workspace->busy() && !input().trimmed().isEmpty());
+}
+
+void ProjectView::showSaveFailure()
+{
+    const std::optional<QString> &failure = m_project->saveFailure();
+    m_saveFailure->setVisible(failure.has_value());
+    m_saveFailure->setText(failure ? Kestrova::tr("Der Verlauf konnte nicht gespeichert werden: %1").arg(*failure)
+                                   : QString());
 }
 
 void ProjectView::showTitle()

@@ -60,6 +60,8 @@ public:
     QList<Bubble *> bubbles() const;
     Bubble *bubbleAt(qsizetype index) const;
     QWidget *busyRow() const { return m_busyRow; }
+    // The line that tells that the project's last save did not reach the disk, and why.
+    QLabel *saveFailureLine() const { return m_saveFailure; }
     QLabel *busyText() const { return m_busyText; }
     QPushButton *stopButton() const { return m_stopButton; }
     QWidget *actionBar() const { return m_actionBar; }
@@ -90,6 +92,7 @@ private:
     void showActions();
     void showSendEnabled();
     void showTitle();
+    void showSaveFailure();
     // The colours taken from the palette, again when it changes between light and dark.
     void applyColors();
     void busyTurned(bool busy);
@@ -103,6 +106,7 @@ private:
     QWidget *m_emptyState = nullptr;
     QLabel *m_explanation = nullptr;
     qsizetype m_shownCount = 0;
+    QLabel *m_saveFailure = nullptr;
     QWidget *m_busyRow = nullptr;
     QLabel *m_busyText = nullptr;
     QPushButton *m_stopButton = nullptr;

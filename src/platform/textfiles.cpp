@@ -22,7 +22,41 @@ namespace TextFiles {
 
 #ifdef Q_OS_UNIX
 
-std::optional<QByteArray> readBytes(const QString &path, qint64 cap)
+namespace {
+
+FileStamp stampFrom(const struct stat &info)
+{
+    const auto nanoseconds = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+#ifdef Q_OS_DARWIN
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtimespec),
+            nanoseconds(info.st_ctimespec)};
+#else
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+#endif
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return stampFrom(info);
+}
+
+std::optional<FileStamp> stampOf(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        return std::nullopt;
+    }
+    return stampFrom(info);
+}
+
+std::optional<QByteArray> readBytes(const QString &path, qint64 cap, FileStamp *stamp)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before;
@@ -42,6 +76,9 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 cap)
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > cap) {
         ::close(fd);
         return std::nullopt;
+    }
+    if (stamp) {
+        *stamp = stampFrom(opened);
     }
     QByteArray bytes(qsizetype(opened.st_size), Qt::Uninitialized);
     qsizetype got = 0;
@@ -63,9 +100,22 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 cap)
 
 #else
 
-std::optional<QByteArray> readBytes(const QString &path, qint64 cap)
+std::optional<FileStamp> stampOf(const QString &path)
 {
     const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        return std::nullopt;
+    }
+    return FileStamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000,
+                     info.metadataChangeTime().toMSecsSinceEpoch() * 1000000};
+}
+
+std::optional<QByteArray> readBytes(const QString &path, qint64 cap, FileStamp *stamp)
+{
+    const QFileInfo info(path);
+    if (stamp) {
+        *stamp = stampOf(path).value_or(FileStamp{});
+    }
     if (!info.isFile() || info.size() > cap) {
         return std::nullopt;
     }

@@ -3,18 +3,38 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // Reading and replacing the files the application edits.
 namespace TextFiles {
 
-// Far beyond any project file, chat or store text, yet no file can make a read exhaust memory.
-inline constexpr qint64 s_readCap = qint64(256) << 20;
+// Which file stands at a path, and as it was last changed: a file replaced, edited or cut by
+// someone else no longer has the same stamp.
+struct FileStamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
 
-// The bytes of a regular file (a link counts as what it points to), read to its size at open and
-// never more than `cap`; none for anything else (missing, a folder, a FIFO, a device, too large)
-// or when it cannot be read. Neither blocks on a FIFO nor reads without end from a device.
-std::optional<QByteArray> readBytes(const QString &path, qint64 cap = s_readCap);
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the entry at `path` itself (a link is not followed); none when there is none.
+std::optional<FileStamp> stampOf(const QString &path);
+#ifdef Q_OS_UNIX
+// The stamp of an open file.
+std::optional<FileStamp> stampOf(int fd);
+#endif
+
+// The bytes of a regular file (a link counts as what it points to), read to its size at open, the
+// only bound there is unless `cap` is smaller; none for anything else (missing, a folder, a FIFO,
+// a device, larger than `cap`) or when it cannot be read. Neither blocks on a FIFO nor reads
+// without end from a device. `stamp`, when given, gets the stamp of the file that was read.
+std::optional<QByteArray> readBytes(const QString &path, qint64 cap = std::numeric_limits<qint64>::max(),
+                                    FileStamp *stamp = nullptr);
 
 // The file's text when it is valid UTF-8 throughout; none when readBytes() gives none or the file
 // is not UTF-8, so a file that is rewritten is never turned into replacement characters.

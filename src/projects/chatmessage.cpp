@@ -128,6 +128,93 @@ QByteArray ChatMessage::joinEntries(const QList<QByteArray> &entries)
     return json;
 }
 
+std::optional<qsizetype> ChatMessage::closingOffset(const QByteArray &json)
+{
+    if (json == "[\n]\n") {
+        return 2;
+    }
+    if (json.startsWith("[\n") && json.endsWith("}\n]\n")) {
+        return json.size() - 3;
+    }
+    return std::nullopt;
+}
+
+QByteArray ChatMessage::appendedEntries(const QList<QByteArray> &entries, bool afterEntries)
+{
+    QByteArray bytes = afterEntries ? QByteArray(",\n") : QByteArray();
+    bytes += entries.join(",\n");
+    bytes += "\n]\n";
+    return bytes;
+}
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+qsizetype skipSpace(const QByteArray &json, qsizetype at)
+{
+    while (at < json.size() && isSpace(json[at])) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+std::optional<QByteArray> ChatMessage::closeAfterLastEntry(const QByteArray &json)
+{
+    qsizetype at = skipSpace(json, 0);
+    if (at >= json.size() || json[at] != '[') {
+        return std::nullopt;
+    }
+    ++at;
+    // the end of the last value that closed at the list's own level, and where the list closed
+    qsizetype lastEnd = at;
+    qsizetype closed = -1;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (; at < json.size() && closed < 0; ++at) {
+        const char c = json[at];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) {
+                closed = at;
+            } else if (--depth == 0) {
+                lastEnd = at + 1;
+            }
+        }
+    }
+    // what follows the last entry is what an interrupted addition leaves: a comma, the start of
+    // the next entry, or what is left of the old closing bracket
+    qsizetype rest = skipSpace(json, lastEnd);
+    if (rest < json.size() && json[rest] == ',') {
+        rest = skipSpace(json, rest + 1);
+    }
+    if (closed >= 0) {
+        if (rest != closed || skipSpace(json, closed + 1) != json.size()) {
+            return std::nullopt;
+        }
+    } else if (rest < json.size() && json[rest] != '{') {
+        return std::nullopt;
+    }
+    return json.left(lastEnd) + "\n]\n";
+}
+
 std::optional<QList<ChatMessage>> ChatMessage::decodeList(const QByteArray &json)
 {
     QJsonParseError error;

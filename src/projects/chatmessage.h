@@ -33,5 +33,14 @@ struct ChatMessage
     // One entry as it stands in the pretty-printed list, and the list made of such entries.
     static QByteArray encodeEntry(const ChatMessage &message);
     static QByteArray joinEntries(const QList<QByteArray> &entries);
+    // Where the closing bracket of a list made by joinEntries() begins; none when `json` does not
+    // end as such a list does, so entries cannot be added in its place.
+    [[nodiscard]] static std::optional<qsizetype> closingOffset(const QByteArray &json);
+    // What takes the place of the closing bracket when `entries` are added to a list made by
+    // joinEntries() (`afterEntries`: it holds some): the file then reads as the longer list does.
+    static QByteArray appendedEntries(const QList<QByteArray> &entries, bool afterEntries);
+    // A list cut short while entries were added to it: the text up to its last complete entry,
+    // closed again; none when the text is not such a list (it stays unreadable then).
+    [[nodiscard]] static std::optional<QByteArray> closeAfterLastEntry(const QByteArray &json);
     [[nodiscard]] static std::optional<QList<ChatMessage>> decodeList(const QByteArray &json);
 };

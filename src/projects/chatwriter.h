@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/textfiles.h"
 #include "projects/chatmessage.h"
 
 #include <QByteArray>
@@ -8,20 +9,56 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
-// Writes one project's "chat.json" on the runner's pool: one write after another, each atomic and
-// holding the whole list as it stood at the latest request. Each entry is encoded once, so a
-// request costs the caller what changed, never what the whole chat is.
+// Reads and writes one project's "project.json" and "chat.json" on the runner's pool, one step
+// after another in the order they were asked. New entries are added in place of the chat's
+// closing bracket and synced, so a save costs what changed; the whole chat is written again
+// (atomically) only when the list was replaced, when the file on the disk is not the one written
+// last, or after an addition failed. "project.json" is written when its bytes change.
 class ChatWriter : public std::enable_shared_from_this<ChatWriter>
 {
 public:
-    explicit ChatWriter(QString path);
+    // What reading "chat.json" gave.
+    struct Loaded
+    {
+        QList<ChatMessage> messages;
+        // the file was there but did not decode; it is set aside before the next write
+        bool unreadable = false;
+    };
 
-    // The next write holds exactly `messages`.
+    // For a project whose chat is still on the disk: it is read before anything is written.
+    explicit ChatWriter(QString dir);
+    // For a project whose chat is `messages` already, whatever the disk holds.
+    ChatWriter(QString dir, const QList<ChatMessage> &messages);
+
+    // What the writer tells its project, on a pool thread: the chat has been read (take it with
+    // takeLoaded()); a round of writes ended (with the reason when one of them failed).
+    void setListeners(std::function<void()> loaded, std::function<void(std::optional<QString>)> saved);
+
+    // "project.json" as read at start, so the same bytes are not written again.
+    void rememberInfo(const QByteArray &bytes, const std::optional<TextFiles::FileStamp> &stamp);
+
+    // Reads the chat on the pool unless that has begun.
+    void loadInBackground();
+    // Reads the chat on this thread unless that has begun, and waits until it has been read.
+    void loadNow();
+    bool isLoaded() const;
+    // What was read, once.
+    std::optional<Loaded> takeLoaded();
+    // Reads the chats of `writers` one after another on the pool, until `cancelled` is set.
+    static void loadInOrder(QList<std::weak_ptr<ChatWriter>> writers, std::shared_ptr<std::atomic_bool> cancelled);
+
+    // The next round writes these bytes to "project.json" when they differ from what is there.
+    void writeInfo(const QByteArray &bytes);
+    // Writes "project.json" now, after what was asked before; the reason when it failed.
+    std::optional<QString> writeInfoNow(const QByteArray &bytes);
+    // The chat holds exactly `messages` after the next round.
     void replaceAll(const QList<ChatMessage> &messages);
-    // The next write holds what it held so far, then `messages`.
+    // The chat holds what it held so far, then `messages`, after the next round.
     void append(const QList<ChatMessage> &messages);
 
     // Waits until what was asked so far is written; the writer writes nothing afterwards (its
@@ -33,17 +70,49 @@ public:
 
 private:
     void schedule();
+    // Runs the writer on the pool; called with the mutex held.
+    void startOnPool();
+    // After a step on the caller's thread: the pool goes on with what was asked meanwhile.
+    void handOff();
     void run();
+    // Reads the chat, on whichever thread claimed it; the mutex is not held.
+    void readChat();
+    // Works off the requests until none is left; called with the mutex held.
+    void drain(QMutexLocker<QMutex> &lock);
+    std::optional<QString> writeInfoFile(const QByteArray &bytes);
+    std::optional<QString> writeChat(std::optional<QList<ChatMessage>> replacement, const QList<ChatMessage> &appended);
+    bool appendToFile(const QList<ChatMessage> &appended);
+    std::optional<QString> rewriteChat();
+    std::optional<QString> setAsideUnreadable();
 
-    const QString m_path;
-    QMutex m_mutex;
-    // requests not yet taken by the pool: a whole list, then entries after it
+    const QString m_infoPath;
+    const QString m_chatPath;
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_idle;
+    std::function<void()> m_onLoaded;
+    std::function<void(std::optional<QString>)> m_onSaved;
+    // requests not yet taken by a round
+    std::optional<QByteArray> m_info;
+    bool m_chatAsked = false;
     std::optional<QList<ChatMessage>> m_replacement;
     QList<ChatMessage> m_appended;
     bool m_pending = false;
+    // a thread reads or writes now; requests that wait for the disk are counted by waitForAll()
     bool m_running = false;
+    bool m_counted = false;
     bool m_stopped = false;
-    QWaitCondition m_idle;
-    // the pool's side: every entry of the file, encoded
-    QList<QByteArray> m_encoded;
+    bool m_loaded = false;
+    std::optional<Loaded> m_loadedChat;
+    std::optional<QString> m_reported;
+
+    // the side of the thread that runs: the whole list, and the files as last read or written
+    QList<ChatMessage> m_all;
+    bool m_setAside = false;
+    std::optional<TextFiles::FileStamp> m_chatStamp; // none: the next write is a whole one
+    qsizetype m_closing = 0;
+    std::optional<QString> m_chatFailure;
+    std::optional<QString> m_infoFailure;
+    std::optional<QByteArray> m_infoWritten;
+    std::optional<TextFiles::FileStamp> m_infoStamp;
 };

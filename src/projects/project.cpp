@@ -3,19 +3,30 @@
 #include "platform/textfiles.h"
 #include "projects/chatwriter.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-Project::Project(const QString &dir, const ProjectInfo &info, const QList<ChatMessage> &messages, bool unreadableChat)
+Project::Project(const QString &dir, const ProjectInfo &info, const QList<ChatMessage> &messages)
     : m_id(QFileInfo(dir).fileName())
     , m_dir(dir)
     , m_info(info)
     , m_messages(messages)
-    , m_unreadableChat(unreadableChat)
-    , m_chatWriter(std::make_shared<ChatWriter>(QDir(dir).filePath(QStringLiteral("chat.json"))))
+    , m_chatWriter(std::make_shared<ChatWriter>(dir, messages))
 {
+}
+
+Project::Project(const QString &dir, const ProjectInfo &info, const QByteArray &infoBytes,
+                 const std::optional<TextFiles::FileStamp> &infoStamp)
+    : m_id(QFileInfo(dir).fileName())
+    , m_dir(dir)
+    , m_info(info)
+    , m_chatLoaded(false)
+    , m_chatWriter(std::make_shared<ChatWriter>(dir))
+    , m_written(0)
+{
+    m_chatWriter->rememberInfo(infoBytes, infoStamp);
 }
 
 QString Project::appDir() const
@@ -48,12 +59,36 @@ void Project::append(const ChatMessage &message)
     Q_EMIT messageAppended();
 }
 
+void Project::readChatSoon()
+{
+    if (!m_chatLoaded) {
+        listen();
+        m_chatWriter->loadInBackground();
+    }
+}
+
+void Project::loadChat()
+{
+    if (!m_chatLoaded) {
+        listen();
+        m_chatWriter->loadNow();
+        takeLoadedChat();
+    }
+}
+
+std::weak_ptr<ChatWriter> Project::writer()
+{
+    listen();
+    return m_chatWriter;
+}
+
 bool Project::saveInfo()
 {
     if (m_detached) {
         return false;
     }
-    return !TextFiles::writeAtomically(QDir(m_dir).filePath(QStringLiteral("project.json")), m_info.encode());
+    listen();
+    return !m_chatWriter->writeInfoNow(m_info.encode());
 }
 
 void Project::save()
@@ -62,12 +97,10 @@ void Project::save()
     if (m_detached) {
         return;
     }
-    saveInfo();
-    // a chat that could not be read is set aside before it would be overwritten
-    if (m_unreadableChat) {
-        setAsideUnreadableChat();
-    }
-    // the writer is handed what changed since the last save, never the whole chat again
+    listen();
+    m_chatWriter->writeInfo(m_info.encode());
+    // the writer is handed what changed since the last save, never the whole chat again; it adds
+    // it after the entries it reads first
     if (m_written < 0) {
         m_chatWriter->replaceAll(m_messages);
     } else {
@@ -91,17 +124,64 @@ void Project::detach()
     Q_EMIT detached();
 }
 
-void Project::setAsideUnreadableChat()
+namespace {
+
+// Runs `apply` on the project on the GUI thread, if it still exists then.
+void postTo(const std::weak_ptr<Project> &project, std::function<void(Project &)> apply)
 {
-    const QString chat = QDir(m_dir).filePath(QStringLiteral("chat.json"));
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString aside = chat + QStringLiteral(".unreadable-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n) {
-        aside = chat + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    QCoreApplication *const app = QCoreApplication::instance();
+    if (!app) {
+        return;
     }
-    if (!QFileInfo::exists(chat) || QFile::rename(chat, aside)) {
-        m_unreadableChat = false;
+    QMetaObject::invokeMethod(
+        app,
+        [project, apply = std::move(apply)] {
+            if (const ProjectPtr owner = project.lock()) {
+                apply(*owner);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void Project::listen()
+{
+    const std::weak_ptr<Project> self = weak_from_this();
+    if (m_listening || self.expired()) {
+        return;
     }
+    m_listening = true;
+    m_chatWriter->setListeners([self] { postTo(self, [](Project &project) { project.takeLoadedChat(); }); },
+                               [self](std::optional<QString> failure) {
+                                   postTo(self, [failure](Project &project) { project.setSaveFailure(failure); });
+                               });
+}
+
+void Project::takeLoadedChat()
+{
+    std::optional<ChatWriter::Loaded> loaded = m_chatWriter->takeLoaded();
+    if (!loaded || m_chatLoaded) {
+        return;
+    }
+    m_chatLoaded = true;
+    // entries added before the chat was read follow the read ones, unless the list was replaced
+    if (m_written >= 0 && !loaded->messages.isEmpty()) {
+        m_written += loaded->messages.size();
+        loaded->messages += m_messages;
+        m_messages = std::move(loaded->messages);
+    }
+    Q_EMIT messagesChanged();
+    Q_EMIT chatLoaded();
+}
+
+void Project::setSaveFailure(const std::optional<QString> &failure)
+{
+    if (m_saveFailure == failure) {
+        return;
+    }
+    m_saveFailure = failure;
+    Q_EMIT saveFailureChanged();
 }
 
 bool Project::isBuilt() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/textfiles.h"
 #include "projects/chatmessage.h"
 #include "projects/projectinfo.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ChatWriter;
 
@@ -18,8 +20,12 @@ class Project : public QObject, public std::enable_shared_from_this<Project>
     Q_OBJECT
 
 public:
-    Project(const QString &dir, const ProjectInfo &info, const QList<ChatMessage> &messages,
-            bool unreadableChat = false);
+    // A project whose chat is `messages`, whatever the disk holds; its first save writes it whole.
+    Project(const QString &dir, const ProjectInfo &info, const QList<ChatMessage> &messages);
+    // A project whose chat is still on the disk: it is read on the pool, in the background or
+    // before the first save; `infoBytes` is "project.json" as read.
+    Project(const QString &dir, const ProjectInfo &info, const QByteArray &infoBytes,
+            const std::optional<TextFiles::FileStamp> &infoStamp);
 
     // The folder's name; the identity of the project in lists and selections.
     QString id() const { return m_id; }
@@ -34,11 +40,23 @@ public:
     void setMessages(const QList<ChatMessage> &messages);
     void append(const ChatMessage &message);
 
-    // Writes "project.json" at once and "chat.json" in the background, in order; failures are
-    // dropped. Does nothing once detached.
+    // Whether the chat has been read; until then messages() holds only the entries added since
+    // the start, and the read ones come before them (messagesChanged, then chatLoaded).
+    bool isChatLoaded() const { return m_chatLoaded; }
+    // Has the chat read soon, ahead of the others.
+    void readChatSoon();
+    // Reads the chat now unless that has begun, and waits for it.
+    void loadChat();
+    // The writer that reads and writes this project's files, its news sent to this project.
+    std::weak_ptr<ChatWriter> writer();
+
+    // Writes "project.json" (when it changed) and what is new in "chat.json" in the background,
+    // in order, after the chat has been read. Does nothing once detached.
     void save();
-    // Writes "project.json" only; true when it reached the disk.
+    // Writes "project.json" only, at once; true when it reached the disk.
     bool saveInfo();
+    // Why the last save of this project did not reach the disk; none once a later one did.
+    const std::optional<QString> &saveFailure() const { return m_saveFailure; }
     // Blocks until every save so far, of any project, has reached the disk.
     static void waitForAllSaves();
 
@@ -57,18 +75,25 @@ Q_SIGNALS:
     void detached();
     // One entry was added at the end of the list.
     void messageAppended();
+    void chatLoaded();
+    void saveFailureChanged();
 
 private:
-    void setAsideUnreadableChat();
+    void listen();
+    void takeLoadedChat();
+    void setSaveFailure(const std::optional<QString> &failure);
 
     QString m_id;
     QString m_dir;
     ProjectInfo m_info;
     QList<ChatMessage> m_messages;
-    bool m_unreadableChat = false;
+    bool m_chatLoaded = true;
     bool m_detached = false;
+    bool m_listening = false;
+    std::optional<QString> m_saveFailure;
     std::shared_ptr<ChatWriter> m_chatWriter;
-    // how many entries, from the front, the writer already holds; none after a replacement
+    // how many entries, from the front, the writer already holds besides those it read; none
+    // after a replacement
     qsizetype m_written = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "projects/projectstore.h"
 
 #include "platform/textfiles.h"
+#include "projects/chatwriter.h"
 #include "runner/runner.h"
 
 #include <QDir>
@@ -8,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <numeric>
 
 #include <algorithm>
 
@@ -40,6 +44,11 @@ ProjectPtr ProjectStore::find(const QString &id) const
     return nullptr;
 }
 
+ProjectStore::~ProjectStore()
+{
+    *m_stopReading = true;
+}
+
 namespace {
 
 // A project as read from its folder, before it becomes a Project on the GUI thread.
@@ -47,13 +56,15 @@ struct LoadedProject
 {
     QString dir;
     ProjectInfo info;
-    QList<ChatMessage> messages;
-    bool unreadableChat = false;
+    QByteArray infoBytes;
+    TextFiles::FileStamp infoStamp;
 };
 
 std::optional<LoadedProject> loadProject(const QString &dir)
 {
-    const auto infoBytes = TextFiles::readBytes(QDir(dir).filePath(QStringLiteral("project.json")));
+    LoadedProject project{dir, {}, {}, {}};
+    const auto infoBytes = TextFiles::readBytes(QDir(dir).filePath(QStringLiteral("project.json")),
+                                                std::numeric_limits<qint64>::max(), &project.infoStamp);
     if (!infoBytes) {
         return std::nullopt;
     }
@@ -61,15 +72,9 @@ std::optional<LoadedProject> loadProject(const QString &dir)
     if (!info) {
         return std::nullopt;
     }
-    const QString chatPath = QDir(dir).filePath(QStringLiteral("chat.json"));
-    std::optional<QList<ChatMessage>> messages;
-    bool unreadable = false;
-    if (QFileInfo::exists(chatPath)) {
-        const auto chatBytes = TextFiles::readBytes(chatPath);
-        messages = chatBytes ? ChatMessage::decodeList(*chatBytes) : std::nullopt;
-        unreadable = !messages.has_value();
-    }
-    return LoadedProject{dir, *info, messages.value_or(QList<ChatMessage>{}), unreadable};
+    project.info = *info;
+    project.infoBytes = *infoBytes;
+    return project;
 }
 
 } // namespace
@@ -82,19 +87,41 @@ void ProjectStore::load()
     while (entries.hasNext()) {
         dirs.append(entries.next());
     }
-    // the folders are read and decoded side by side; the results keep the listing order
-    const QList<std::optional<LoadedProject>> read =
-        QtConcurrent::blockingMapped(Runner::pool(), dirs, [](const QString &dir) { return loadProject(dir); });
+    // the folders are read and decoded side by side, each into its own place, so the results keep
+    // the listing order and the list never grows while they come in
+    QList<std::optional<LoadedProject>> read(dirs.size());
+    std::optional<LoadedProject> *const places = read.data();
+    QList<qsizetype> indexes(dirs.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    QtConcurrent::blockingMap(Runner::pool(), indexes,
+                              [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
     QList<ProjectPtr> loaded;
     for (const std::optional<LoadedProject> &project : read) {
         if (project) {
-            loaded.append(
-                std::make_shared<Project>(project->dir, project->info, project->messages, project->unreadableChat));
+            loaded.append(std::make_shared<Project>(project->dir, project->info, project->infoBytes,
+                                                    std::optional<TextFiles::FileStamp>(project->infoStamp)));
         }
     }
     std::stable_sort(loaded.begin(), loaded.end(),
                      [](const ProjectPtr &a, const ProjectPtr &b) { return a->info().created > b->info().created; });
     setProjects(loaded);
+    // the chats are read once the window has shown, newest project first; a chat that is needed
+    // before is read at once
+    QList<std::weak_ptr<ChatWriter>> writers;
+    writers.reserve(loaded.size());
+    for (const ProjectPtr &project : std::as_const(loaded)) {
+        writers.append(project->writer());
+    }
+    QTimer::singleShot(0, this, [writers = std::move(writers), stop = m_stopReading]() mutable {
+        ChatWriter::loadInOrder(std::move(writers), stop);
+    });
+}
+
+void ProjectStore::waitForChats()
+{
+    for (const ProjectPtr &project : std::as_const(m_projects)) {
+        project->loadChat();
+    }
 }
 
 void ProjectStore::remove(const ProjectPtr &project)

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 // The list of projects, loaded once from the project root and kept newest first.
 class ProjectStore : public QObject
 {
@@ -14,6 +17,7 @@ class ProjectStore : public QObject
 public:
     // Loads every project at once.
     explicit ProjectStore(QObject *parent = nullptr);
+    ~ProjectStore() override;
 
     // "Kestrova" in the person's Documents folder; worked out once per process.
     static QString root();
@@ -22,8 +26,11 @@ public:
     // The project with this folder name, or null.
     ProjectPtr find(const QString &id) const;
 
-    // Reads all projects from the root and publishes them, newest created first.
+    // Reads every project's "project.json" from the root and publishes them, newest created
+    // first; their chats are read afterwards in the background.
     void load();
+    // Blocks until every project's chat has been read.
+    void waitForChats();
 
     // Makes a new project (folder, scaffold, both files) and puts it first; throws FileError.
     ProjectPtr create(const QString &name);
@@ -41,4 +48,6 @@ private:
     void setProjects(const QList<ProjectPtr> &projects);
 
     QList<ProjectPtr> m_projects;
+    // ends the reading of the chats in the background
+    std::shared_ptr<std::atomic_bool> m_stopReading = std::make_shared<std::atomic_bool>(false);
 };

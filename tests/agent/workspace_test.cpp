@@ -170,6 +170,7 @@ protected:
         }
         const std::optional<QString> expected = session.isEmpty() ? std::nullopt : std::optional<QString>(session);
         EXPECT_EQ(project->info().sessionID, expected);
+        Project::waitForAllSaves();
         const std::optional<ProjectInfo> stored =
             ProjectInfo::decode(readFile(dir() + QStringLiteral("/project.json")));
         ASSERT_TRUE(stored.has_value());
@@ -602,6 +603,7 @@ TEST_F(WorkspaceTest, aTurnOutlivesItsScreenAndStillSavesEveryEntry)
                                 status(s_ready), error(warning(QStringLiteral("10 %"), reset))};
     EXPECT_EQ(entries(*project), expected);
     EXPECT_EQ(savedChat(), chatLines(project->messages()));
+    Project::waitForAllSaves();
     const std::optional<ProjectInfo> info = ProjectInfo::decode(readFile(dir() + QStringLiteral("/project.json")));
     ASSERT_TRUE(info.has_value());
     EXPECT_TRUE(info->sessionID.has_value());

@@ -88,6 +88,8 @@ protected:
                                std::nullopt};
         const auto project = std::make_shared<Project>(dir(), info, QList<ChatMessage>());
         project->save();
+        // its files are on the disk before a test looks at them
+        Project::waitForAllSaves();
         return project;
     }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,25 @@ TEST_F(TextFilesTest, readsOnlyRegularFilesWithinTheirSize)
     EXPECT_EQ(TextFiles::readBytes(path(QStringLiteral("link"))), QByteArray("[1]"));
     EXPECT_EQ(TextFiles::readBytes(regular, 3), QByteArray("[1]"));
     EXPECT_EQ(TextFiles::readBytes(regular, 2), std::nullopt) << "larger than the bound";
+}
+
+TEST_F(TextFilesTest, aRegularFileIsReadWholeWhateverItsSize)
+{
+    // sparse: beyond the 256 MiB that once stopped a read, without writing that much
+    const QString large = path(QStringLiteral("large"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const qint64 size = (qint64(256) << 20) + 2;
+    ASSERT_TRUE(file.resize(size));
+    ASSERT_TRUE(file.seek(size - 2));
+    file.write("]\n");
+    file.close();
+    TextFiles::FileStamp stamp;
+    const std::optional<QByteArray> bytes = TextFiles::readBytes(large, std::numeric_limits<qint64>::max(), &stamp);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), size);
+    EXPECT_TRUE(bytes->endsWith("]\n"));
+    EXPECT_EQ(stamp, TextFiles::stampOf(large));
 }
 
 TEST_F(TextFilesTest, aLinkIsReplacedNeverWrittenThrough)

@@ -1,6 +1,8 @@
+#include "filesizelimit.h"
 #include "kestrovatest.h"
 #include "printers.h"
 
+#include "platform/textfiles.h"
 #include "projects/isodate.h"
 #include "projects/projectstore.h"
 
@@ -9,9 +11,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTimeZone>
 
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -55,6 +63,7 @@ protected:
 TEST_F(ProjectStoreTest, rootIsKestrovaInTheDocumentsFolderAndIsCreated)
 {
     ProjectStore store;
+    store.waitForChats();
     EXPECT_EQ(ProjectStore::root(), documents() + QStringLiteral("/Kestrova"));
     EXPECT_TRUE(QDir(ProjectStore::root()).exists());
     EXPECT_TRUE(store.projects().isEmpty());
@@ -91,6 +100,7 @@ TEST_F(ProjectStoreTest, projectFileDecodingTable)
     QDir().mkpath(ProjectStore::root() + QStringLiteral("/empty folder"));
 
     ProjectStore store;
+    store.waitForChats();
     for (const Case &c : cases) {
         EXPECT_EQ(store.find(QString::fromLatin1(c.id)) != nullptr, c.listed) << c.id;
     }
@@ -106,6 +116,7 @@ TEST_F(ProjectStoreTest, hiddenFoldersAreListedToo)
 {
     writeProject(QStringLiteral(".versteckt"), info());
     ProjectStore store;
+    store.waitForChats();
     EXPECT_EQ(ids(store), QStringList{QStringLiteral(".versteckt")});
 }
 
@@ -132,6 +143,7 @@ TEST_F(ProjectStoreTest, chatThatDoesNotDecodeGivesAnEmptyChat)
         writeProject(QString::fromLatin1(c.id), info(), c.chat);
     }
     ProjectStore store;
+    store.waitForChats();
     for (const Case &c : cases) {
         const ProjectPtr project = store.find(QString::fromLatin1(c.id));
         ASSERT_TRUE(project) << c.id;
@@ -158,6 +170,7 @@ TEST_F(ProjectStoreTest, sortsNewestFirstAndKeepsListingOrderForEqualTimes)
     }
 
     ProjectStore store;
+    store.waitForChats();
     EXPECT_EQ(ids(store), QStringList{QStringLiteral("new")} + listing + QStringList{QStringLiteral("old")});
 }
 
@@ -165,6 +178,7 @@ TEST_F(ProjectStoreTest, savesAfterAppendsAndReplacementsLeaveTheLatestListInThe
 {
     writeProject(QStringLiteral("p"), info());
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr project = store.find(QStringLiteral("p"));
     ASSERT_TRUE(project);
     QList<ChatMessage> expected;
@@ -196,10 +210,275 @@ TEST_F(ProjectStoreTest, savesAfterAppendsAndReplacementsLeaveTheLatestListInThe
     EXPECT_EQ(ChatMessage::encodeList({}), QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
 }
 
+// Entries of a chat with fixed times, so their bytes are known.
+QList<ChatMessage> entries(int count, int from = 0)
+{
+    QList<ChatMessage> list;
+    for (int i = from; i < from + count; ++i) {
+        ChatMessage message = ChatMessage::make(i % 2 ? ChatMessage::Role::assistant : ChatMessage::Role::user,
+                                                QStringLiteral("Eintrag %1 mit \"Zeichen\", {Klammern} und ]").arg(i));
+        message.date = QDateTime(QDate(2026, 12, 2), QTime(8, 0, i % 60), Qt::UTC);
+        message.id = QUuid(uint(i + 1), 0x8b86, 0xd011, 0xb4, 0x2d, 0x00, 0xcf, 0x4f, 0xc9, 0x64, 0xff);
+        list << message;
+    }
+    return list;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(ProjectStoreTest, aNewEntryIsAddedToTheFileAndOnlyAReplacedListIsWrittenWhole)
+{
+    const QList<ChatMessage> old = entries(3);
+    writeProject(QStringLiteral("p"), info(), ChatMessage::encodeList(old));
+    writeProject(QStringLiteral("leer"), info(), ChatMessage::encodeList({}));
+    ProjectStore store;
+    store.waitForChats();
+    for (const QString id : {QStringLiteral("p"), QStringLiteral("leer")}) {
+        SCOPED_TRACE(id.toStdString());
+        const ProjectPtr project = store.find(id);
+        const QString chat = projectDir(id) + QStringLiteral("/chat.json");
+        const ino_t before = inodeOf(chat);
+        QList<ChatMessage> expected = project->messages();
+        for (const ChatMessage &message : entries(2, 10)) {
+            project->append(message);
+            project->save();
+            expected << message;
+        }
+        Project::waitForAllSaves();
+        EXPECT_EQ(inodeOf(chat), before) << "added in place, not written anew";
+        EXPECT_EQ(readFile(chat), ChatMessage::encodeList(expected)) << "the same bytes as a whole write";
+
+        project->setMessages(entries(1, 20));
+        project->save();
+        Project::waitForAllSaves();
+        EXPECT_NE(inodeOf(chat), before) << "a replaced list is written whole";
+        EXPECT_EQ(readFile(chat), ChatMessage::encodeList(entries(1, 20)));
+    }
+}
+
+TEST_F(ProjectStoreTest, aChatCutWhileAnEntryWasAddedKeepsEveryCompleteEntry)
+{
+    // the file before the addition and after it; a crash leaves any first part of the new bytes
+    // over the old closing bracket
+    const QList<ChatMessage> kept = entries(2);
+    const QList<ChatMessage> all = kept + entries(1, 2);
+    const QByteArray before = ChatMessage::encodeList(kept);
+    const QByteArray after = ChatMessage::encodeList(all);
+    const qsizetype from = before.size() - 3;
+    const qsizetype lastBrace = after.lastIndexOf('}');
+    QStringList ids;
+    for (qsizetype cut = from; cut < after.size(); ++cut) {
+        const QByteArray file = after.left(cut) + (cut < before.size() ? before.mid(cut) : QByteArray());
+        ids << QStringLiteral("cut-%1").arg(cut, 5, 10, QLatin1Char('0'));
+        writeProject(ids.last(), info(), file);
+    }
+    ProjectStore store;
+    store.waitForChats();
+    const ChatMessage next = entries(1, 30).constFirst();
+    for (qsizetype cut = from; cut < after.size(); ++cut) {
+        const QString id = ids[cut - from];
+        SCOPED_TRACE(id.toStdString());
+        const ProjectPtr project = store.find(id);
+        ASSERT_TRUE(project);
+        const QList<ChatMessage> expected = cut > lastBrace ? all : kept;
+        EXPECT_EQ(project->messages(), expected);
+        project->append(next);
+        project->save();
+    }
+    Project::waitForAllSaves();
+    for (qsizetype cut = from; cut < after.size(); ++cut) {
+        const QString id = ids[cut - from];
+        SCOPED_TRACE(id.toStdString());
+        const QList<ChatMessage> expected = (cut > lastBrace ? all : kept) + QList<ChatMessage>{next};
+        EXPECT_EQ(readFile(projectDir(id) + QStringLiteral("/chat.json")), ChatMessage::encodeList(expected));
+        EXPECT_TRUE(QDir(projectDir(id)).entryList({QStringLiteral("chat.json.unreadable-*")}).isEmpty());
+    }
+}
+
+TEST_F(ProjectStoreTest, aCutChatIsRepairedOnlyWhenWhatFollowsItsLastEntryIsACutAddition)
+{
+    const QByteArray one = ChatMessage::encodeEntry(entries(1).constFirst());
+    const struct
+    {
+        const char *id;
+        QByteArray chat;
+        int count; // -1: unreadable, set aside at the next save
+    } cases[] = {
+        {"cut in the first entry", "[\n    {\"id\": \"6F96", 0},
+        {"comma over the bracket", "[\n" + one + ",]\n", 1},
+        {"another value after the entry", "[\n" + one + ",\n    7", -1},
+        {"text after the entry", "[\n" + one + "\n    garbage", -1},
+        {"closed list with garbage after it", "[\n" + one + "\n] x", -1},
+        {"no list", "{\"id\": 1", -1},
+        {"empty file", "", -1},
+    };
+    for (const auto &c : cases) {
+        writeProject(QString::fromLatin1(c.id), info(), c.chat);
+    }
+    ProjectStore store;
+    store.waitForChats();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const ProjectPtr project = store.find(QString::fromLatin1(c.id));
+        ASSERT_TRUE(project);
+        EXPECT_EQ(project->messages().size(), std::max(c.count, 0));
+        project->save();
+    }
+    Project::waitForAllSaves();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QStringList aside =
+            QDir(projectDir(QString::fromLatin1(c.id))).entryList({QStringLiteral("chat.json.unreadable-*")});
+        ASSERT_EQ(aside.size(), c.count < 0 ? 1 : 0);
+        if (c.count < 0) {
+            EXPECT_EQ(readFile(projectDir(QString::fromLatin1(c.id)) + QLatin1Char('/') + aside[0]), c.chat);
+        }
+    }
+}
+
+TEST_F(ProjectStoreTest, aChatChangedOutsideBetweenTwoSavesIsWrittenWhole)
+{
+    const QString outside = TestWorld::temp() + QStringLiteral("/outside.json");
+    const struct
+    {
+        const char *id;
+        std::function<void(const QString &chat)> change;
+    } cases[] = {
+        {"removed", [](const QString &chat) { QFile::remove(chat); }},
+        {"replaced by another list",
+         [](const QString &chat) {
+             writeFile(chat + QStringLiteral(".new"), ChatMessage::encodeList(entries(4, 40)));
+             ASSERT_EQ(std::rename(QFile::encodeName(chat + QStringLiteral(".new")).constData(),
+                                   QFile::encodeName(chat).constData()),
+                       0);
+         }},
+        {"grown by someone",
+         [](const QString &chat) {
+             QFile file(chat);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("\n");
+         }},
+        {"made a link",
+         [&outside](const QString &chat) {
+             writeFile(outside, ChatMessage::encodeList(entries(1, 50)));
+             QFile::remove(chat);
+             ASSERT_TRUE(QFile::link(outside, chat));
+         }},
+    };
+    for (const auto &c : cases) {
+        writeProject(QString::fromLatin1(c.id), info(), ChatMessage::encodeList(entries(2)));
+    }
+    ProjectStore store;
+    store.waitForChats();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const ProjectPtr project = store.find(QString::fromLatin1(c.id));
+        const QString chat = projectDir(project->id()) + QStringLiteral("/chat.json");
+        project->append(entries(1, 10).constFirst());
+        project->save();
+        Project::waitForAllSaves();
+        c.change(chat);
+        project->append(entries(1, 11).constFirst());
+        project->save();
+        Project::waitForAllSaves();
+        EXPECT_FALSE(QFileInfo(chat).isSymLink());
+        EXPECT_EQ(readFile(chat), ChatMessage::encodeList(entries(2) + entries(2, 10)));
+    }
+    EXPECT_EQ(readFile(outside), ChatMessage::encodeList(entries(1, 50))) << "never written through a link";
+}
+
+TEST_F(ProjectStoreTest, projectFileIsWrittenOnlyWhenItsBytesChange)
+{
+    writeProject(QStringLiteral("p"), info());
+    ProjectStore store;
+    store.waitForChats();
+    const ProjectPtr project = store.find(QStringLiteral("p"));
+    const QString path = projectDir(QStringLiteral("p")) + QStringLiteral("/project.json");
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(readFile(path), project->info().encode()) << "read in another form, so written once";
+    const auto stamp = TextFiles::stampOf(path);
+    ASSERT_TRUE(stamp);
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(TextFiles::stampOf(path), stamp) << "the same record is not written again";
+
+    ProjectInfo changed = project->info();
+    changed.sessionID = QStringLiteral("sitzung");
+    project->setInfo(changed);
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(ProjectInfo::decode(readFile(path)), changed);
+
+    QFile::remove(path);
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(ProjectInfo::decode(readFile(path)), changed) << "written again once it is gone";
+}
+
+TEST_F(ProjectStoreTest, entriesAddedBeforeTheChatIsReadFollowTheReadOnes)
+{
+    writeProject(QStringLiteral("p"), info(), ChatMessage::encodeList(entries(3)));
+    const QByteArray infoBytes = readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/project.json"));
+    const auto project = std::make_shared<Project>(projectDir(QStringLiteral("p")), *ProjectInfo::decode(infoBytes),
+                                                   infoBytes, std::nullopt);
+    QSignalSpy loaded(project.get(), &Project::chatLoaded);
+    EXPECT_FALSE(project->isChatLoaded());
+    EXPECT_TRUE(project->messages().isEmpty());
+
+    // the save waits for the chat on the disk: it is never written over by the one new entry
+    project->append(entries(1, 10).constFirst());
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/chat.json")),
+              ChatMessage::encodeList(entries(3) + entries(1, 10)));
+
+    ASSERT_TRUE(loaded.wait());
+    EXPECT_TRUE(project->isChatLoaded());
+    EXPECT_EQ(project->messages(), entries(3) + entries(1, 10));
+    project->append(entries(1, 11).constFirst());
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/chat.json")),
+              ChatMessage::encodeList(entries(3) + entries(2, 10)));
+}
+
+TEST_F(ProjectStoreTest, aFailedSaveIsReportedUntilALaterOneReachesTheDisk)
+{
+    writeProject(QStringLiteral("p"), info(), ChatMessage::encodeList(entries(3)));
+    ProjectStore store;
+    store.waitForChats();
+    const ProjectPtr project = store.find(QStringLiteral("p"));
+    const QString chat = projectDir(QStringLiteral("p")) + QStringLiteral("/chat.json");
+    QSignalSpy changed(project.get(), &Project::saveFailureChanged);
+    {
+        const FileSizeLimit full(rlim_t(QFileInfo(chat).size()));
+        project->append(entries(1, 10).constFirst());
+        project->save();
+        Project::waitForAllSaves();
+        ASSERT_TRUE(changed.wait());
+        EXPECT_EQ(project->saveFailure(), TextFiles::errorText(EFBIG));
+        project->append(entries(1, 11).constFirst());
+        project->save();
+        Project::waitForAllSaves();
+    }
+    EXPECT_EQ(project->saveFailure(), TextFiles::errorText(EFBIG)) << "the second failure keeps the line";
+    project->save();
+    Project::waitForAllSaves();
+    ASSERT_TRUE(changed.wait());
+    EXPECT_EQ(project->saveFailure(), std::nullopt);
+    EXPECT_EQ(readFile(chat), ChatMessage::encodeList(entries(3) + entries(2, 10))) << "the retry writes it whole";
+}
+
 TEST_F(ProjectStoreTest, saveWritesPrettyJsonWithoutEmptyOptionalsAndReadsBack)
 {
     writeProject(QStringLiteral("p"), info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": null)"));
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr project = store.find(QStringLiteral("p"));
     ASSERT_TRUE(project);
 
@@ -223,6 +502,7 @@ TEST_F(ProjectStoreTest, saveWritesPrettyJsonWithoutEmptyOptionalsAndReadsBack)
     EXPECT_EQ(chatJson.count("\"image\""), 1);
 
     ProjectStore reread;
+    reread.waitForChats();
     const ProjectPtr back = reread.find(QStringLiteral("p"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->info(), project->info());
@@ -237,6 +517,7 @@ TEST_F(ProjectStoreTest, unreadableChatIsSetAsideBeforeTheNextSave)
     const QByteArray broken = "[" + message("system") + "]";
     writeProject(QStringLiteral("p"), info(), broken);
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr project = store.find(QStringLiteral("p"));
     ASSERT_TRUE(project);
     EXPECT_TRUE(project->messages().isEmpty());
@@ -274,6 +555,7 @@ TEST_F(ProjectStoreTest, filesThatAreNoRegularFilesAreUnreadable)
     zeroLink(projectDir(QStringLiteral("zero-chat")) + QStringLiteral("/chat.json"));
 
     ProjectStore store;
+    store.waitForChats();
     EXPECT_EQ(store.find(QStringLiteral("fifo-info")), nullptr);
     EXPECT_EQ(store.find(QStringLiteral("zero-info")), nullptr);
     for (const QString id : {QStringLiteral("fifo-chat"), QStringLiteral("zero-chat")}) {
@@ -310,6 +592,7 @@ TEST_F(ProjectStoreTest, linkedFilesAreReadAndSavingReplacesTheLinks)
     }
 
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr project = store.find(QStringLiteral("linked"));
     ASSERT_TRUE(project);
     ASSERT_EQ(project->messages().size(), 1);
@@ -324,6 +607,7 @@ TEST_F(ProjectStoreTest, linkedFilesAreReadAndSavingReplacesTheLinks)
     EXPECT_EQ(readFile(outside + QStringLiteral("/project.json")), infoBytes);
     EXPECT_EQ(readFile(outside + QStringLiteral("/chat.json")), chatBytes);
     ProjectStore reread;
+    reread.waitForChats();
     ASSERT_TRUE(reread.find(QStringLiteral("linked")));
     EXPECT_EQ(reread.find(QStringLiteral("linked"))->messages().size(), 2);
 }
@@ -334,6 +618,7 @@ TEST_F(ProjectStoreTest, removeMovesTheFolderToTheTrashAndDropsTheProject)
     writeProject(QStringLiteral("bleibt"), info());
     writeProject(QStringLiteral("schon-weg"), info());
     ProjectStore store;
+    store.waitForChats();
     QSignalSpy changed(&store, &ProjectStore::projectsChanged);
 
     store.remove(store.find(QStringLiteral("weg")));
@@ -350,6 +635,7 @@ TEST_F(ProjectStoreTest, removeDetachesTheProjectSoNothingOfItIsWrittenAnyMore)
 {
     writeProject(QStringLiteral("fort"), info());
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr project = store.find(QStringLiteral("fort"));
     QSignalSpy detached(project.get(), &Project::detached);
     // without the data folder the Trash must still not be made in the working folder
@@ -389,12 +675,68 @@ TEST_F(ProjectStoreTest, isBuiltLooksForTheSimulatorProductEachTime)
 {
     writeProject(QStringLiteral("p"), info());
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr project = store.find(QStringLiteral("p"));
     EXPECT_FALSE(project->isBuilt());
     QDir().mkpath(projectDir(QStringLiteral("p")) +
                   QStringLiteral("/app/.build/Build/Products/Debug-iphonesimulator/Wetter.app"));
     EXPECT_TRUE(project->isBuilt());
 }
+
+// A process killed while it adds entries to a chat: every entry whose save it saw end is there
+// at the next start, after the older ones.
+class KilledWhileSavingTest : public ProjectStoreTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(KilledWhileSavingTest, everyEntryWhoseSaveEndedIsReadBack)
+{
+    const QList<ChatMessage> old = entries(5);
+    writeProject(QStringLiteral("p"), info(), ChatMessage::encodeList(old));
+    QProcess appender;
+    appender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    appender.start(QStringLiteral(KESTROVA_CHAT_APPENDER), {projectDir(QStringLiteral("p"))});
+    ASSERT_TRUE(appender.waitForStarted(-1));
+    QStringList saved;
+    QByteArray pending;
+    while (saved.size() < GetParam()) {
+        ASSERT_TRUE(appender.waitForReadyRead(-1)) << "the appender ended early";
+        pending += appender.readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            saved << QString::fromLatin1(pending.left(end));
+            pending.remove(0, end + 1);
+        }
+    }
+    ::kill(pid_t(appender.processId()), SIGKILL);
+    ASSERT_TRUE(appender.waitForFinished(-1));
+    pending += appender.readAllStandardOutput();
+    for (const QByteArray &line : pending.split('\n')) {
+        if (!line.isEmpty()) {
+            saved << QString::fromLatin1(line);
+        }
+    }
+
+    ProjectStore store;
+    store.waitForChats();
+    const ProjectPtr project = store.find(QStringLiteral("p"));
+    ASSERT_TRUE(project);
+    const QList<ChatMessage> &read = project->messages();
+    ASSERT_GE(read.size(), old.size() + saved.size());
+    EXPECT_EQ(read.mid(0, old.size()), old);
+    for (int i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(read[old.size() + i].id, QUuid::fromString(saved[i])) << i;
+    }
+    EXPECT_LE(read.size(), old.size() + saved.size() + 1) << "at most the entry in flight besides";
+
+    project->append(entries(1, 90).constFirst());
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_EQ(ChatMessage::decodeList(readFile(projectDir(QStringLiteral("p")) + QStringLiteral("/chat.json"))),
+              project->messages());
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterSaves, KilledWhileSavingTest, ::testing::Values(1, 20, 150));
 
 TEST(IsoDateTest, readsTheWrittenFormAndTheOtherZonedForms)
 {

@@ -26,10 +26,14 @@ protected:
         QDir().mkpath(dir);
         project = std::make_shared<Project>(dir, info, QList<ChatMessage>{});
         project->save();
+        // the project's files are on the disk before a test looks at them
+        Project::waitForAllSaves();
     }
 
     std::optional<ProjectInfo> savedInfo() const
     {
+        // saves reach the disk on the pool
+        Project::waitForAllSaves();
         return ProjectInfo::decode(readFile(project->dir() + QStringLiteral("/project.json")));
     }
 
