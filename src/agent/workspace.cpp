@@ -242,7 +242,7 @@ bool Workspace::send(const QString &text)
     }
     if (!m_project->isChatLoaded()) {
         start(sendWhenRead(trimmed));
-        return;
+        return true;
     }
     const QString prompt = isFirstWish(*m_project) ? s_firstMessagePrefix + trimmed : trimmed;
     post(ChatMessage::Role::user, trimmed);
