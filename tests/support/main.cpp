@@ -1,5 +1,7 @@
 #include "kestrovatest.h"
 
+#include "runner/runner.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrova"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
+    // the login shell is asked once per process: here, with every stand-in in place, so neither the
+    // order of the tests nor one test's leftovers decide what every later test finds
+    TestWorld::reset();
+    Runner::loginPATH();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
