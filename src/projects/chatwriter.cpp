@@ -24,7 +24,7 @@ ChatWriter::ChatWriter(QString path)
 
 void ChatWriter::replaceAll(const QList<ChatMessage> &messages)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_replacement = messages;
     m_appended.clear();
     schedule();
@@ -32,18 +32,16 @@ void ChatWriter::replaceAll(const QList<ChatMessage> &messages)
 
 void ChatWriter::append(const QList<ChatMessage> &messages)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_appended += messages;
     schedule();
 }
 
 void ChatWriter::stop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_stopped = true;
-    while (m_running) {
-        m_idle.wait(&m_mutex);
-    }
+    m_idle.wait(lock, [this] { return !m_running; });
 }
 
 void ChatWriter::schedule()
@@ -61,12 +59,12 @@ void ChatWriter::schedule()
         ++s_running;
     }
     // the task holds the writer, so a project that goes away still gets its last write
-    Runner::pool()->start([self = shared_from_this()] { self->run(); });
+    Runner::startOnPool([self = shared_from_this()] { self->run(); });
 }
 
 void ChatWriter::run()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     while (m_pending) {
         m_pending = false;
         std::optional<QList<ChatMessage>> replacement = std::exchange(m_replacement, std::nullopt);
@@ -88,10 +86,10 @@ void ChatWriter::run()
         // a failed write is dropped, as every save's is; the next request writes the whole list
         [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(m_path, ChatMessage::joinEntries(m_encoded));
 
-        lock.relock();
+        lock.lock();
     }
     m_running = false;
-    m_idle.wakeAll();
+    m_idle.notify_all();
     lock.unlock();
     const std::lock_guard count(s_countMutex);
     --s_running;

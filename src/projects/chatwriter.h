@@ -4,11 +4,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // Writes one project's "chat.json" on the runner's pool: one write after another, each atomic and
@@ -36,14 +36,15 @@ private:
     void run();
 
     const QString m_path;
-    QMutex m_mutex;
+    // standard ones, so a sanitizer sees the waits of stop() too
+    std::mutex m_mutex;
     // requests not yet taken by the pool: a whole list, then entries after it
     std::optional<QList<ChatMessage>> m_replacement;
     QList<ChatMessage> m_appended;
     bool m_pending = false;
     bool m_running = false;
     bool m_stopped = false;
-    QWaitCondition m_idle;
+    std::condition_variable m_idle;
     // the pool's side: every entry of the file, encoded
     QList<QByteArray> m_encoded;
 };

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
     // the world (HOME, settings, tools folder) must exist before the application object
@@ -14,9 +17,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrova"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
     // the login shell is asked once per process: here, with every stand-in in place, so neither the
-    // order of the tests nor one test's leftovers decide what every later test finds
-    TestWorld::reset();
-    Runner::loginPATH();
+    // order of the tests nor one test's leftovers decide what every later test finds. A death
+    // test's child is left to ask it itself: its test is about that first question.
+    const bool deathTestChild = std::any_of(
+        argv, argv + argc, [](const char *arg) { return std::strstr(arg, "internal_run_death_test") != nullptr; });
+    if (!deathTestChild) {
+        TestWorld::reset();
+        Runner::loginPATH();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
