@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -307,7 +308,9 @@ QByteArray KestrovaTest::readFile(const QString &path)
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
-    QDeadlineTimer deadline(ms);
+    // The limit only ends a test that would otherwise hang: on a loaded machine a step that takes a
+    // second here may take thirty, so no wait gives up before CTest's own limit is near.
+    QDeadlineTimer deadline(std::max(ms, 90000));
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
