@@ -303,6 +303,8 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
     }
 
     cancel.attach(*ticket, [child](bool kill) {
+        // an ender may run on the pool: the call it posts is handed over to the GUI thread
+        Runner::Handover::give();
         QMetaObject::invokeMethod(
             child, [child, kill] { kill ? child->kill() : child->terminate(); }, Qt::QueuedConnection);
     });

@@ -52,14 +52,14 @@ ChatWriter::ChatWriter(QString dir, const QList<ChatMessage> &messages)
 
 void ChatWriter::setListeners(std::function<void()> loaded, std::function<void(std::optional<QString>)> saved)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_onLoaded = std::move(loaded);
     m_onSaved = std::move(saved);
 }
 
 void ChatWriter::rememberInfo(const QByteArray &bytes, const std::optional<TextFiles::FileStamp> &stamp)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_running) {
         m_infoWritten = bytes;
         m_infoStamp = stamp;
@@ -68,7 +68,7 @@ void ChatWriter::rememberInfo(const QByteArray &bytes, const std::optional<TextF
 
 void ChatWriter::loadInBackground()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_loaded || m_running) {
         return;
     }
@@ -79,7 +79,7 @@ void ChatWriter::startOnPool()
 {
     m_running = true;
     // the task holds the writer, so a project that goes away still gets its last write
-    Runner::pool()->start([self = shared_from_this()] { self->run(); });
+    Runner::startOnPool([self = shared_from_this()] { self->run(); });
 }
 
 void ChatWriter::handOff()
@@ -89,42 +89,42 @@ void ChatWriter::handOff()
         startOnPool();
     } else {
         m_running = false;
-        m_idle.wakeAll();
+        m_idle.notify_all();
     }
 }
 
 void ChatWriter::loadNow()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     while (!m_loaded) {
         if (m_running) {
-            m_idle.wait(&m_mutex);
+            m_idle.wait(lock);
             continue;
         }
         m_running = true;
         lock.unlock();
         readChat();
-        lock.relock();
+        lock.lock();
         handOff();
     }
 }
 
 bool ChatWriter::isLoaded() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_loaded;
 }
 
 std::optional<ChatWriter::Loaded> ChatWriter::takeLoaded()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return std::exchange(m_loadedChat, std::nullopt);
 }
 
 void ChatWriter::loadInOrder(QList<std::weak_ptr<ChatWriter>> writers, std::shared_ptr<std::atomic_bool> cancelled)
 {
     // one chat after another: the window and the chat the person opens keep the other cores
-    Runner::pool()->start([writers = std::move(writers), cancelled = std::move(cancelled)] {
+    Runner::startOnPool([writers = std::move(writers), cancelled = std::move(cancelled)] {
         for (const std::weak_ptr<ChatWriter> &weak : writers) {
             if (*cancelled) {
                 return;
@@ -133,14 +133,14 @@ void ChatWriter::loadInOrder(QList<std::weak_ptr<ChatWriter>> writers, std::shar
             if (!writer) {
                 continue;
             }
-            QMutexLocker lock(&writer->m_mutex);
+            std::unique_lock lock(writer->m_mutex);
             if (writer->m_loaded || writer->m_running) {
                 continue;
             }
             writer->m_running = true;
             lock.unlock();
             writer->readChat();
-            lock.relock();
+            lock.lock();
             writer->drain(lock);
         }
     });
@@ -148,29 +148,29 @@ void ChatWriter::loadInOrder(QList<std::weak_ptr<ChatWriter>> writers, std::shar
 
 void ChatWriter::writeInfo(const QByteArray &bytes)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_info = bytes;
     schedule();
 }
 
 std::optional<QString> ChatWriter::writeInfoNow(const QByteArray &bytes)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     while (m_running) {
-        m_idle.wait(&m_mutex);
+        m_idle.wait(lock);
     }
     m_running = true;
     lock.unlock();
     std::optional<QString> error = writeInfoFile(bytes);
     m_infoFailure = error;
-    lock.relock();
+    lock.lock();
     handOff();
     return error;
 }
 
 void ChatWriter::replaceAll(const QList<ChatMessage> &messages)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_replacement = messages;
     m_appended.clear();
     m_chatAsked = true;
@@ -179,7 +179,7 @@ void ChatWriter::replaceAll(const QList<ChatMessage> &messages)
 
 void ChatWriter::append(const QList<ChatMessage> &messages)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_appended += messages;
     m_chatAsked = true;
     schedule();
@@ -187,10 +187,10 @@ void ChatWriter::append(const QList<ChatMessage> &messages)
 
 void ChatWriter::stop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_stopped = true;
     while (m_counted) {
-        m_idle.wait(&m_mutex);
+        m_idle.wait(lock);
     }
 }
 
@@ -212,11 +212,11 @@ void ChatWriter::schedule()
 
 void ChatWriter::run()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_loaded) {
         lock.unlock();
         readChat();
-        lock.relock();
+        lock.lock();
     }
     drain(lock);
 }
@@ -253,20 +253,20 @@ void ChatWriter::readChat()
     // a list of its own, so the project's next entry does not copy the whole list
     QList<ChatMessage> all(loaded.messages.cbegin(), loaded.messages.cend());
 
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_all = std::move(all);
     m_chatStamp = stamp;
     m_closing = closing;
     m_setAside = loaded.unreadable;
     m_loaded = true;
     m_loadedChat = std::move(loaded);
-    m_idle.wakeAll();
+    m_idle.notify_all();
     if (m_onLoaded) {
         m_onLoaded();
     }
 }
 
-void ChatWriter::drain(QMutexLocker<QMutex> &lock)
+void ChatWriter::drain(std::unique_lock<std::mutex> &lock)
 {
     bool wrote = false;
     while (m_pending) {
@@ -287,7 +287,7 @@ void ChatWriter::drain(QMutexLocker<QMutex> &lock)
             wrote = true;
         }
 
-        lock.relock();
+        lock.lock();
     }
     const std::optional<QString> failure = m_chatFailure ? m_chatFailure : m_infoFailure;
     if (wrote && failure != m_reported) {
@@ -303,7 +303,7 @@ void ChatWriter::drain(QMutexLocker<QMutex> &lock)
         --s_running;
         s_allIdle.notify_all();
     }
-    m_idle.wakeAll();
+    m_idle.notify_all();
 }
 
 std::optional<QString> ChatWriter::writeInfoFile(const QByteArray &bytes)

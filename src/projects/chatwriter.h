@@ -5,13 +5,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // Reads and writes one project's "project.json" and "chat.json" on the runner's pool, one step
@@ -78,7 +78,7 @@ private:
     // Reads the chat, on whichever thread claimed it; the mutex is not held.
     void readChat();
     // Works off the requests until none is left; called with the mutex held.
-    void drain(QMutexLocker<QMutex> &lock);
+    void drain(std::unique_lock<std::mutex> &lock);
     std::optional<QString> writeInfoFile(const QByteArray &bytes);
     std::optional<QString> writeChat(std::optional<QList<ChatMessage>> replacement, const QList<ChatMessage> &appended);
     bool appendToFile(const QList<ChatMessage> &appended);
@@ -88,8 +88,8 @@ private:
     const QString m_infoPath;
     const QString m_chatPath;
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_idle;
+    mutable std::mutex m_mutex; // standard ones, so a sanitizer sees the waits too
+    std::condition_variable m_idle;
     std::function<void()> m_onLoaded;
     std::function<void(std::optional<QString>)> m_onSaved;
     // requests not yet taken by a round

@@ -96,7 +96,7 @@ void Cancel::cancel() const
         }
     }
     // what ignores the termination is killed once the grace has passed
-    pool()->start([state = m_state] {
+    startOnPool([state = m_state] {
         std::unique_lock guard(lock());
         changed().wait_for(guard, s_killAfter, [&state] { return state->children.empty(); });
         state->killed = true;

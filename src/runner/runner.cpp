@@ -181,6 +181,7 @@ QThreadPool *pool()
     static QThreadPool *const s_pool = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(64);
+        Handover::watchGuiThread();
         return p;
     }();
     return s_pool;
@@ -282,7 +283,9 @@ ShellResult resolveAndRun(const QString &tool, QStringList arguments, const std:
 
 QCoro::Task<ShellResult> run(QString tool, QStringList arguments, std::optional<QString> cwd, Cancel cancel)
 {
-    co_return co_await QtConcurrent::run(pool(), resolveAndRun, tool, arguments, cwd, cancel);
+    // a named callable: GCC 12 destroys a temporary argument of a call inside co_await twice
+    const auto job = [tool, arguments, cwd, cancel] { return resolveAndRun(tool, arguments, cwd, cancel); };
+    co_return co_await onPool(job);
 }
 
 } // namespace Runner

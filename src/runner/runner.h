@@ -1,15 +1,19 @@
 #pragma once
 
 #include "runner/cancel.h"
+#include "runner/handover.h"
 
 #include <QMap>
+#include <QPromise>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroFuture>
 #include <QCoroTask>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -63,12 +67,47 @@ Environment processEnvironment();
 QThreadPool *pool();
 
 // Runs blocking work on the runner's pool: `co_await Runner::onPool(work)` resumes the awaiting
-// coroutine on its own thread. A plain function, not a coroutine, so the callable is moved into
-// the pool's task at once (GCC 12 destroys coroutine arguments made from temporaries twice).
+// coroutine on its own thread, with the work's result or what it threw. A plain function, not a
+// coroutine, so the callable is moved into the pool's task at once (GCC 12 destroys coroutine
+// arguments made from temporaries twice). The job is made whole before it is handed over, and its
+// result stored before it is handed back (see handover.h).
 template<typename Fn>
 QFuture<std::invoke_result_t<Fn>> onPool(Fn fn)
 {
-    return QtConcurrent::run(pool(), std::move(fn));
+    using Result = std::invoke_result_t<Fn>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    std::function<void()> job = [promise, fn = std::move(fn)]() mutable {
+        Handover::take();
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                fn();
+            } else {
+                promise->addResult(fn());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        Handover::give();
+        promise->finish();
+    };
+    Handover::give();
+    pool()->start(std::move(job));
+    return future;
+}
+
+// Runs blocking work on the runner's pool without waiting for it.
+template<typename Fn>
+void startOnPool(Fn fn)
+{
+    std::function<void()> job = [fn = std::move(fn)]() mutable {
+        Handover::take();
+        fn();
+        Handover::give();
+    };
+    Handover::give();
+    pool()->start(std::move(job));
 }
 
 } // namespace Runner

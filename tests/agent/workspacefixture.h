@@ -5,6 +5,7 @@
 #include "xcodescripts.h"
 
 #include "agent/claudeagent.h"
+#include "agent/phonewatch.h"
 #include "agent/quotamodel.h"
 #include "agent/workspace.h"
 #include "platform/delays.h"
@@ -61,6 +62,8 @@ protected:
     {
         // the quota probe that ends each turn may still run: it ends here, not in the next test
         EXPECT_TRUE(waitUntil([] { return !ClaudeAgent::probing(); }));
+        // and so does a look for a connected iPhone
+        EXPECT_TRUE(waitUntil([] { return PhoneWatch::looksUnderWay() == 0; }));
         Delays::setScale(1.0);
         KestrovaTest::TearDown();
     }

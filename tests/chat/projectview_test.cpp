@@ -436,8 +436,9 @@ TEST_F(ProjectViewTest, theScreenLooksForAnIPhoneOnlyWhileItIsShown)
     addRule(deviceList({ConnectedDevice()}));
     markBuilt();
     open(makeProject());
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(view->watchingPhone());
+    EXPECT_EQ(PhoneWatch::looksUnderWay(), 0);
     EXPECT_EQ(detections(), 0);
 
     view->show();
@@ -448,9 +449,11 @@ TEST_F(ProjectViewTest, theScreenLooksForAnIPhoneOnlyWhileItIsShown)
 
     view->hide();
     EXPECT_FALSE(view->watchingPhone());
-    QTest::qWait(100); // a look that was running may still end
+    // a look that was running still ends; none starts after it
+    ASSERT_TRUE(waitUntil([] { return PhoneWatch::looksUnderWay() == 0; }));
     const int seen = detections();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PhoneWatch::looksUnderWay(), 0);
     EXPECT_EQ(detections(), seen);
 }
 

@@ -11,18 +11,35 @@
 
 extern char **environ;
 
+namespace {
+
+// A C argument vector over argument zero and the arguments; valid while the object lives.
+class ArgumentVector
+{
+public:
+    ArgumentVector(const QByteArray &argv0, const QStringList &args)
+    {
+        m_storage.push_back(argv0);
+        for (const QString &arg : args) {
+            m_storage.push_back(arg.toUtf8());
+        }
+        for (QByteArray &s : m_storage) {
+            m_argv.push_back(s.data());
+        }
+        m_argv.push_back(nullptr);
+    }
+    char **data() { return m_argv.data(); }
+
+private:
+    std::vector<QByteArray> m_storage;
+    std::vector<char *> m_argv;
+};
+
+} // namespace
+
 int execReal(const QString &path, const QString &argv0, const QStringList &args)
 {
-    std::vector<QByteArray> storage;
-    storage.push_back(argv0.toUtf8());
-    for (const QString &arg : args) {
-        storage.push_back(arg.toUtf8());
-    }
-    std::vector<char *> argv;
-    for (QByteArray &s : storage) {
-        argv.push_back(s.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentVector argv(argv0.toUtf8(), args);
     const QByteArray exe = QFile::encodeName(path);
     ::execv(exe.constData(), argv.data());
     std::fprintf(stderr, "%s: cannot run %s\n", argv0.toUtf8().constData(), exe.constData());
@@ -33,18 +50,10 @@ int runImages(const QStringList &args)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    std::vector<QByteArray> storage{QByteArrayLiteral(KESTROVA_FAKE_IMAGES)};
-    for (const QString &arg : args) {
-        storage.push_back(arg.toUtf8());
-    }
-    std::vector<char *> argv;
-    for (QByteArray &s : storage) {
-        argv.push_back(s.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentVector argv(QByteArrayLiteral(KESTROVA_FAKE_IMAGES), args);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, argv.front(), nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot run %s\n", argv.front());
+    if (::posix_spawn(&pid, argv.data()[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot run %s\n", argv.data()[0]);
         return 126;
     }
     int status = 0;
