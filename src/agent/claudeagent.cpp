@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -122,6 +124,21 @@ QStringList probeArguments()
 bool isRunning(const QProcess &process)
 {
     return process.state() != QProcess::NotRunning;
+}
+
+// In the child: a process group of its own, so ending the agent also ends what it started.
+void leadOwnGroup()
+{
+    ::setpgid(0, 0);
+}
+
+// Sends `signal` to the child's process group while the child runs.
+void signalGroup(const QProcess &process, int signal)
+{
+    const auto pid = pid_t(process.processId());
+    if (isRunning(process) && pid > 0) {
+        ::kill(-pid, signal);
+    }
 }
 
 // Passes the process's state changes on through a public signal: awaiting the private
@@ -241,7 +258,7 @@ bool ClaudeAgent::stop()
     if (!isRunning()) {
         return false;
     }
-    m_process->terminate();
+    signalGroup(*m_process, SIGTERM);
     return true;
 }
 
@@ -278,7 +295,7 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
     process->setWorkingDirectory(folder);
     process->setProcessEnvironment(processEnvironment(Runner::childEnvironment()));
     const std::unique_ptr<OutputPipe, DeleteLater> output(new OutputPipe);
-    output->attach(*process);
+    output->attach(*process, leadOwnGroup);
 
     const auto errors = std::make_shared<ErrBuffer>();
     QProcess *const child = process.get();
@@ -294,6 +311,10 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
     }
     if (output->isValid()) {
         process->start();
+        if (const auto pid = pid_t(process->processId()); pid > 0) {
+            // set here too, so the group exists before a stop can signal it
+            ::setpgid(pid, pid);
+        }
     }
     output->closeWriteEnd();
     if (!output->isValid() || !co_await launched(child)) {
@@ -304,7 +325,7 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
 
     cancel.attach(*ticket, [child](bool kill) {
         QMetaObject::invokeMethod(
-            child, [child, kill] { kill ? child->kill() : child->terminate(); }, Qt::QueuedConnection);
+            child, [child, kill] { signalGroup(*child, kill ? SIGKILL : SIGTERM); }, Qt::QueuedConnection);
     });
     process->write(prompt.toUtf8());
     process->closeWriteChannel();
@@ -326,9 +347,7 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
         for (int i = 0; i < s_graceSleeps && ::isRunning(*process); ++i) {
             co_await Delays::wait(s_graceSleep);
         }
-        if (::isRunning(*process)) {
-            process->terminate();
-        }
+        signalGroup(*process, SIGTERM);
     }
     co_await exited(child);
 
