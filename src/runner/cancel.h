@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ public:
     // Ends a running child: terminates it, or kills it when `kill` is true. Called under the
     // handle's lock, so it must only send a signal or post a call, never wait.
     using Ender = std::function<void(bool kill)>;
+
+    // How long a terminated child may take to clean up before it is killed.
+    static constexpr std::chrono::milliseconds killGrace{3000};
 
     Cancel() = default;
     // A new handle whose children start after every child of `previous` has ended.
