@@ -7,7 +7,9 @@
 #include "runner/runner.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
@@ -34,6 +36,9 @@ constexpr auto s_closeOutputAfter = 1500ms;
 // After the result, the child gets this many sleeps to end by itself before it is terminated.
 constexpr int s_graceSleeps = 50;
 constexpr auto s_graceSleep = 100ms;
+
+// How long the reader hands over events before it lets the event loop run (and paint them).
+constexpr auto s_sliceBudget = 4ms;
 
 const char *const s_allowedTools = "Read,Write,Edit,MultiEdit,Glob,Grep,Bash(xcodebuild *),Bash(ls *),"
                                    "Bash(python3 .kestrova/*),Bash(swift .kestrova/*)";
@@ -331,7 +336,14 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
     process->closeWriteChannel();
 
     bool finished = false;
+    // a fast stream is read in slices, so every step it shows can be painted
+    QElapsedTimer slice;
+    slice.start();
     while (!finished) {
+        if (slice.elapsed() >= s_sliceBudget.count()) {
+            co_await QCoro::sleepFor(0ms);
+            slice.restart();
+        }
         const std::optional<QByteArray> line = co_await output->nextLine();
         if (!line) {
             break;
