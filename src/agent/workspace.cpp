@@ -168,6 +168,7 @@ std::optional<Workspace::Operation> Workspace::beginOperation()
     m_current = ++m_lastOperation;
     // its children start once those of a stopped operation before it have ended
     m_commands = Runner::Cancel::after(m_commands);
+    m_project->setCommands(m_commands);
     return m_current;
 }
 

@@ -151,6 +151,7 @@ int KestrovaApp::exec()
     const int status = QApplication::exec();
     // no child of a running operation outlives Kestrova, and nothing of the chat is lost
     Workspace::endAll();
+    ProjectStore::waitForRemovals();
     Project::waitForAllSaves();
     return status;
 }

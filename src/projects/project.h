@@ -2,6 +2,7 @@
 
 #include "projects/chatmessage.h"
 #include "projects/projectinfo.h"
+#include "runner/cancel.h"
 
 #include <QList>
 #include <QObject>
@@ -47,6 +48,11 @@ public:
     void detach();
     bool isDetached() const { return m_detached; }
 
+    // The children of the operation that runs on the project, or ran last; its folder goes to the
+    // Trash only once they have ended, since they may still write into it.
+    const Runner::Cancel &commands() const { return m_commands; }
+    void setCommands(const Runner::Cancel &commands) { m_commands = commands; }
+
     // Whether the simulator build product exists (checked on every call).
     bool isBuilt() const;
 
@@ -70,6 +76,7 @@ private:
     std::shared_ptr<ChatWriter> m_chatWriter;
     // how many entries, from the front, the writer already holds; none after a replacement
     qsizetype m_written = -1;
+    Runner::Cancel m_commands;
 };
 
 using ProjectPtr = std::shared_ptr<Project>;

@@ -121,6 +121,15 @@ bool Cancel::hasEnded() const
     return m_state->ended();
 }
 
+bool Cancel::waitUntilEnded(std::chrono::milliseconds limit) const
+{
+    if (!m_state) {
+        return true;
+    }
+    std::unique_lock guard(lock());
+    return changed().wait_for(guard, limit, [this] { return m_state->ended(); });
+}
+
 std::optional<quint64> Cancel::enter() const
 {
     if (!m_state) {

@@ -36,6 +36,8 @@ public:
     bool isCancelled() const;
     // Cancelled, no child of it runs any more, and the same holds for the handle it follows.
     bool hasEnded() const;
+    // Blocks until hasEnded() or `limit` has passed; says whether it has ended.
+    bool waitUntilEnded(std::chrono::milliseconds limit) const;
 
     // For the places that start children. Waits (blocking) until the handle this one follows has
     // ended, then reserves a place for one child and returns its ticket; none when this handle is
