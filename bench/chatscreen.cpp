@@ -1,14 +1,22 @@
 // The chat screen as a long-used project sees it: opening it (made, shown, first paint) with 100,
-// 1,000 and 10,000 mixed entries, and one new entry shown at each length with its save. The
-// memory counter is the heap the shown screen holds.
+// 1,000 and 10,000 mixed entries, and one new entry posted at each length while the chat shows its
+// end: the screen's own work (the row built, measured, scrolled into view and painted) and the same
+// with the save. The floor is one such row built, measured and painted alone. The memory counter
+// is the heap the shown screen holds.
 #include "agent/workspace.h"
+#include "chat/bubble.h"
+#include "chat/messagelist.h"
 #include "chat/projectview.h"
 #include "projects/project.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
 
 #include <benchmark/benchmark.h>
 
@@ -95,23 +103,83 @@ void openChat(benchmark::State &state)
 }
 BENCHMARK(openChat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void newEntry(benchmark::State &state)
+ChatMessage posted(int i)
+{
+    return ChatMessage::make(
+        ChatMessage::Role::assistant,
+        QStringLiteral("Ich habe noch etwas nachgebessert (%1): die Knöpfe sind **größer**.").arg(i));
+}
+
+// Every event the entry caused, then the scroll that brings it into view run to its end, then the
+// paint of what changed.
+void settle(ProjectView &view)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (auto *animation : view.messageList()->findChildren<QVariantAnimation *>()) {
+        if (animation->state() == QAbstractAnimation::Running) {
+            animation->setCurrentTime(animation->totalDuration());
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void postEntries(benchmark::State &state, bool save)
 {
     const ProjectPtr project = makeProject(int(state.range(0)));
     project->save();
     ProjectView view(Workspace::open(project));
     showAndPaint(view);
+    QScrollBar *bar = view.messageList()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle(view);
     int i = 0;
     for (auto _ : state) {
-        project->append(ChatMessage::make(ChatMessage::Role::status,
-                                          QStringLiteral("Ich habe noch etwas nachgebessert (%1).").arg(++i)));
-        project->save();
-        QCoreApplication::processEvents();
-        view.repaint();
+        project->append(posted(++i));
+        if (save) {
+            project->save();
+        }
+        settle(view);
+    }
+    const Bubble *last = view.messageList()->bubbleAt(project->messages().size() - 1);
+    if (!last || last->geometry().bottom() + 1 != view.messageList()->viewport()->height()) {
+        state.SkipWithError("the newest entry is not shown at the bottom");
     }
     state.counters["entries"] = double(state.range(0));
 }
-BENCHMARK(newEntry)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void newEntry(benchmark::State &state)
+{
+    postEntries(state, false);
+}
+BENCHMARK(newEntry)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void newEntryWithSave(benchmark::State &state)
+{
+    postEntries(state, true);
+}
+BENCHMARK(newEntryWithSave)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same row built, measured at the chat's width and painted, alone.
+void oneRow(benchmark::State &state)
+{
+    QWidget column;
+    column.resize(860, 700);
+    const int width = 860 - 2 * 20;
+    QImage image(width, 200, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        auto *bubble = new Bubble(posted(++i), &column);
+        const int height = bubble->heightForWidth(width);
+        bubble->setGeometry(20, 0, width, height);
+        QPainter painter(&image);
+        bubble->render(&painter);
+        painter.end();
+        delete bubble;
+    }
+}
+BENCHMARK(oneRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

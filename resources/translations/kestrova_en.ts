@@ -849,5 +849,65 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova is not allowed to write here.</translation>
     </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Seitenleiste</source>
+        <translation>Sidebar</translation>
+    </message>
+    <message>
+        <source>Zwischen Terminal und Bildschirm wechseln</source>
+        <translation>Switch Between Terminal and Screen</translation>
+    </message>
+    <message>
+        <source>Schritte</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>App-ID</source>
+        <translation>App ID</translation>
+    </message>
+    <message>
+        <source>%1 kopieren</source>
+        <translation>Copy %1</translation>
+    </message>
+    <message>
+        <source>Wünsche für das App-Icon</source>
+        <translation>Wishes for the app icon</translation>
+    </message>
+    <message>
+        <source>Screenshots auf %1</source>
+        <translation>Screenshots in %1</translation>
+    </message>
+    <message>
+        <source>iPhone-Simulator</source>
+        <translation>iPhone Simulator</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>You</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Status message</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Error message</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Chat history</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Message to Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Send</translation>
+    </message>
 </context>
 </TS>

@@ -849,5 +849,65 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova no tiene permiso para escribir aquí.</translation>
     </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>Visualización</translation>
+    </message>
+    <message>
+        <source>Seitenleiste</source>
+        <translation>Barra lateral</translation>
+    </message>
+    <message>
+        <source>Zwischen Terminal und Bildschirm wechseln</source>
+        <translation>Cambiar entre el terminal y la pantalla</translation>
+    </message>
+    <message>
+        <source>Schritte</source>
+        <translation>Pasos</translation>
+    </message>
+    <message>
+        <source>App-ID</source>
+        <translation>ID de la app</translation>
+    </message>
+    <message>
+        <source>%1 kopieren</source>
+        <translation>Copiar %1</translation>
+    </message>
+    <message>
+        <source>Wünsche für das App-Icon</source>
+        <translation>Deseos para el icono de la app</translation>
+    </message>
+    <message>
+        <source>Screenshots auf %1</source>
+        <translation>Capturas de pantalla en %1</translation>
+    </message>
+    <message>
+        <source>iPhone-Simulator</source>
+        <translation>Simulador de iPhone</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>Tú</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Mensaje de estado</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Mensaje de error</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Historial del chat</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Mensaje para Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Enviar</translation>
+    </message>
 </context>
 </TS>

@@ -849,5 +849,65 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova n’a pas le droit d’écrire ici.</translation>
     </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>Présentation</translation>
+    </message>
+    <message>
+        <source>Seitenleiste</source>
+        <translation>Barre latérale</translation>
+    </message>
+    <message>
+        <source>Zwischen Terminal und Bildschirm wechseln</source>
+        <translation>Passer du terminal à l’écran et inversement</translation>
+    </message>
+    <message>
+        <source>Schritte</source>
+        <translation>Étapes</translation>
+    </message>
+    <message>
+        <source>App-ID</source>
+        <translation>ID de l’app</translation>
+    </message>
+    <message>
+        <source>%1 kopieren</source>
+        <translation>Copier %1</translation>
+    </message>
+    <message>
+        <source>Wünsche für das App-Icon</source>
+        <translation>Souhaits pour l’icône de l’app</translation>
+    </message>
+    <message>
+        <source>Screenshots auf %1</source>
+        <translation>Captures d’écran en %1</translation>
+    </message>
+    <message>
+        <source>iPhone-Simulator</source>
+        <translation>Simulateur d’iPhone</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>Toi</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>Message d’état</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Message d’erreur</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>Historique de la discussion</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Message à Kestrova</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Envoyer</translation>
+    </message>
 </context>
 </TS>

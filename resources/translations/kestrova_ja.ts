@@ -849,5 +849,65 @@
         <source>Kestrova darf hier nicht schreiben.</source>
         <translation>Kestrova にはここに書き込む権限がありません。</translation>
     </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Seitenleiste</source>
+        <translation>サイドバー</translation>
+    </message>
+    <message>
+        <source>Zwischen Terminal und Bildschirm wechseln</source>
+        <translation>ターミナルと画面を切り替える</translation>
+    </message>
+    <message>
+        <source>Schritte</source>
+        <translation>手順</translation>
+    </message>
+    <message>
+        <source>App-ID</source>
+        <translation>アプリID</translation>
+    </message>
+    <message>
+        <source>%1 kopieren</source>
+        <translation>%1をコピー</translation>
+    </message>
+    <message>
+        <source>Wünsche für das App-Icon</source>
+        <translation>アプリアイコンへの希望</translation>
+    </message>
+    <message>
+        <source>Screenshots auf %1</source>
+        <translation>%1のスクリーンショット</translation>
+    </message>
+    <message>
+        <source>iPhone-Simulator</source>
+        <translation>iPhoneシミュレータ</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>あなた</translation>
+    </message>
+    <message>
+        <source>Statusmeldung</source>
+        <translation>ステータスメッセージ</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>エラーメッセージ</translation>
+    </message>
+    <message>
+        <source>Chatverlauf</source>
+        <translation>チャット履歴</translation>
+    </message>
+    <message>
+        <source>Nachricht an Kestrova</source>
+        <translation>Kestrova へのメッセージ</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>送信</translation>
+    </message>
 </context>
 </TS>

@@ -264,15 +264,16 @@ void Workspace::post(ChatMessage::Role role, const QString &text)
     m_project->save();
 }
 
-void Workspace::send(const QString &text)
+bool Workspace::send(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || m_busy || m_project->isDetached()) {
-        return;
+        return false;
     }
     const QString prompt = isFirstWish(*m_project) ? s_firstMessagePrefix + trimmed : trimmed;
     post(ChatMessage::Role::user, trimmed);
     start(run(prompt));
+    return true;
 }
 
 QCoro::Task<> Workspace::run(QString prompt)

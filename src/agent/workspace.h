@@ -74,8 +74,9 @@ public:
     // Whether the agent run of the current ask wrote or edited a file.
     bool changedFiles() const { return m_changedFiles; }
 
-    // Starts a turn with the person's message unless it is blank or the workspace is busy.
-    void send(const QString &text);
+    // Starts a turn with the person's message unless it is blank or the workspace is busy; whether
+    // the message was taken.
+    bool send(const QString &text);
     // One turn: the agent's answer, builds, the review and the fix rounds.
     QCoro::Task<> run(QString prompt);
     // An agent request of the publishing screen: false at once while busy; posts no entry but an

@@ -102,6 +102,10 @@ QMainWindow *KestrovaApp::newMainWindow()
     another->setShortcut(QKeySequence::New);
     QAction *close = file->addAction(Kestrova::tr("Schließen"), window, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
+
+    // the desktop's View menu: every toolbar action, and the way out of the terminal
+    QMenu *view = window->menuBar()->addMenu(Kestrova::tr("Darstellung"));
+    view->addActions(root->viewActions());
     return window;
 }
 

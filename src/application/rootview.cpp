@@ -83,6 +83,17 @@ QCoro::Task<> runStartup(QPointer<SetupModel> setup)
     co_await ClaudeAgent::refreshQuota();
 }
 
+// Shows or hides the sidebar: the system's own shortcut on a Mac (Control-Command-S; Qt calls
+// Command Control there), and Control-Alt-S elsewhere.
+QKeySequence sidebarShortcut()
+{
+#ifdef Q_OS_MACOS
+    return QKeySequence(Qt::CTRL | Qt::META | Qt::Key_S);
+#else
+    return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S);
+#endif
+}
+
 } // namespace
 
 RootView::RootView(ProjectStore *store, SetupModel *setup, TerminalController *terminal, QWidget *parent)
@@ -165,6 +176,8 @@ void RootView::buildSidebar(QWidget *sidebar)
     column->setSpacing(0);
 
     m_list = new QListWidget(sidebar);
+    m_list->setObjectName(QStringLiteral("sidebarList"));
+    m_list->setAccessibleName(Kestrova::tr("Seitenleiste"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setIconSize(QSize(18, 18));
@@ -236,6 +249,7 @@ void RootView::buildToolBar()
     m_sidebarAction = new QAction(symbolIcon(QStringLiteral("sidebar.left")),
                                   Kestrova::tr("Seitenleiste ein- oder ausblenden"), this);
     m_sidebarAction->setPriority(QAction::LowPriority); // the icon alone, like the system's toggle
+    m_sidebarAction->setShortcut(sidebarShortcut());
     connect(m_sidebarAction, &QAction::triggered, this, [this] { setSidebarShown(!m_sidebarShown); });
     m_toolBar->addAction(m_sidebarAction);
 
@@ -246,6 +260,8 @@ void RootView::buildToolBar()
     m_terminalAction = new QAction(symbolIcon(QStringLiteral("apple.terminal")), Kestrova::tr("Terminal"), this);
     m_terminalAction->setToolTip(Kestrova::tr("Terminal ein- oder ausblenden"));
     m_terminalAction->setCheckable(true);
+    // Control with Shift: a shell never sees it, since a terminal cannot tell it from Control alone
+    m_terminalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
     connect(m_terminalAction, &QAction::triggered, this, [this] {
         if (m_terminal) {
             if (!m_terminal->visible()) {
@@ -255,6 +271,65 @@ void RootView::buildToolBar()
         }
     });
     m_toolBar->addAction(m_terminalAction);
+
+    // F6 moves between the parts of a window on every desktop, and no shell uses it
+    m_terminalFocusAction = new QAction(Kestrova::tr("Zwischen Terminal und Bildschirm wechseln"), this);
+    m_terminalFocusAction->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(m_terminalFocusAction, &QAction::triggered, this, &RootView::switchTerminalFocus);
+
+    // the shortcuts belong to the window's content, so they work also without a menu bar
+    for (QAction *action : viewActions()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+QList<QAction *> RootView::viewActions() const
+{
+    return {m_sidebarAction, m_terminalAction, m_terminalFocusAction};
+}
+
+void RootView::switchTerminalFocus()
+{
+    QWidget *focus = window()->focusWidget();
+    if (m_terminalPane && focus && m_terminalPane->isAncestorOf(focus)) {
+        focusScreen();
+        return;
+    }
+    if (!m_terminalPane) {
+        return;
+    }
+    m_focusBeforeTerminal = focus;
+    if (m_terminalPane->holdsView() && m_terminal) {
+        m_terminal->view()->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        m_terminalPane->takeOverButton()->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+void RootView::focusScreen()
+{
+    QWidget *back = m_focusBeforeTerminal && m_focusBeforeTerminal->isVisible() &&
+                            !(m_terminalPane && m_terminalPane->isAncestorOf(m_focusBeforeTerminal))
+                        ? m_focusBeforeTerminal.data()
+                        : nullptr;
+    // else the detail screen's first control that Tab would reach
+    for (QWidget *candidate = m_detail; !back && candidate;) {
+        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            back = candidate;
+            break;
+        }
+        candidate = candidate->nextInFocusChain();
+        if (candidate == m_detail || !m_detail->isAncestorOf(candidate)) {
+            break;
+        }
+    }
+    if (!back) {
+        back = m_detail;
+    }
+    if (back) {
+        back->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void RootView::setSelection(const std::optional<Sel> &selection)
@@ -321,6 +396,7 @@ QDialog *RootView::makeDialog()
     message->setWordWrap(true);
     m_nameField = new QLineEdit(dialog);
     m_nameField->setPlaceholderText(Kestrova::tr("z. B. Gießplan"));
+    m_nameField->setAccessibleName(title->text());
     m_nameField->setMinimumWidth(280);
     connect(m_nameField, &QLineEdit::textChanged, this, &RootView::setNewName);
     layout->addWidget(title);
@@ -569,11 +645,7 @@ void RootView::showTerminal(bool visible)
         delete m_terminalPane.data();
         if (terminalHadFocus) {
             // back to the screen that had the keys; a screen chosen meanwhile takes them itself
-            QWidget *back = m_focusBeforeTerminal && m_focusBeforeTerminal->isVisible() ? m_focusBeforeTerminal.data()
-                                                                                        : m_detail.data();
-            if (back) {
-                back->setFocus(Qt::OtherFocusReason);
-            }
+            focusScreen();
         }
         m_focusBeforeTerminal = nullptr;
     }

@@ -91,6 +91,11 @@ public:
     QToolBar *toolBar() const;
     QAction *terminalAction() const { return m_terminalAction; }
     QAction *sidebarAction() const { return m_sidebarAction; }
+    // Moves the keys between the shown terminal and the screen above it: the terminal keeps Tab
+    // for the shell, so this is the keyboard's way out of it.
+    QAction *terminalFocusAction() const { return m_terminalFocusAction; }
+    // The actions of the window's "Darstellung" menu, each with its shortcut.
+    QList<QAction *> viewActions() const;
     QListWidget *sidebar() const { return m_list; }
     QPushButton *newAppButton() const { return m_newAppButton; }
     QDialog *newAppDialog() const;
@@ -118,6 +123,10 @@ private:
     void showSetupStatus();
     void showDetail();
     void showTerminal(bool visible);
+    void switchTerminalFocus();
+    // Gives the keys back to the screen: to what had them before the terminal, else to the
+    // detail screen's first control.
+    void focusScreen();
     void showTitle();
     QDialog *makeDialog();
     ProjectPtr projectAt(QListWidgetItem *item) const;
@@ -148,6 +157,7 @@ private:
     QPointer<QToolBar> m_toolBar;
     QAction *m_sidebarAction = nullptr;
     QAction *m_terminalAction = nullptr;
+    QAction *m_terminalFocusAction = nullptr;
     QPointer<QDialog> m_dialog;
     QLineEdit *m_nameField = nullptr;
 };

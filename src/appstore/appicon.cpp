@@ -1,5 +1,6 @@
 #include "appstore/appicon.h"
 
+#include "platform/imagefile.h"
 #include "platform/l10n.h"
 #include "platform/tempfiles.h"
 #include "platform/textfiles.h"
@@ -116,7 +117,8 @@ MadeIcon iconFrom(const QImage &square, int side)
 
 MadeIcon makeIcon(const QString &imagePath)
 {
-    QImageReader reader(imagePath);
+    ImageFile file(imagePath);
+    QImageReader &reader = file.reader();
     reader.setAutoTransform(true); // a photo shows upright, as the person sees it
     const QSize stored = reader.size();
     if (!stored.isValid()) {
@@ -162,6 +164,10 @@ MadeIcon makeIcon(const QString &imagePath)
 
 std::optional<QString> writeIcon(const Project &project, const IconImage &image)
 {
+    // a project in the Trash gets nothing written, nor its folder made again
+    if (project.isDetached()) {
+        return std::nullopt;
+    }
     const QString icon = iconURL(project);
     const QDir iconSet = QFileInfo(icon).dir();
     QDir().mkpath(iconSet.path());
@@ -229,7 +235,8 @@ QCoro::Task<std::optional<QString>> designIcon(std::shared_ptr<Project> project,
 {
     const QString request = iconPrompt(*project, wishes);
     const bool answered = co_await ask(request);
-    if (!answered) {
+    // a project sent to the Trash meanwhile: its icon path may name another project's icon by now
+    if (!answered || project->isDetached()) {
         co_return std::nullopt;
     }
     const QString icon = iconURL(*project);

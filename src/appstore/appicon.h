@@ -31,7 +31,8 @@ using MadeIcon = std::variant<IconImage, QString>;
 // the icon, so a photo of any size the reader knows fits. Safe on any thread.
 MadeIcon makeIcon(const QString &imagePath);
 // Writes a made icon and the icon set's description. Returns the remark on a small image or the
-// write error's text; none when the icon was taken without remark.
+// write error's text; none when the icon was taken without remark. Writes nothing into a project
+// that went to the Trash.
 std::optional<QString> writeIcon(const Project &project, const IconImage &image);
 
 // Turns the chosen image into the icon (makeIcon, then writeIcon). Returns a German text for the

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +40,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -94,6 +96,35 @@ QCoro::Task<bool> runDeviceWork(QPointer<AppStoreView> view, WorkspacePtr worksp
     co_return !stopped && !problem;
 }
 
+void collectInOrder(QWidget *widget, QList<QWidget *> &order);
+
+// The widgets of a layout that Tab stops at, in the order they stand on the screen.
+void collectInOrder(QLayout *layout, QList<QWidget *> &order)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget()) {
+            collectInOrder(widget, order);
+        } else if (QLayout *inner = item->layout()) {
+            collectInOrder(inner, order);
+        }
+    }
+}
+
+void collectInOrder(QWidget *widget, QList<QWidget *> &order)
+{
+    if (widget->focusPolicy() & Qt::TabFocus) {
+        order << widget;
+    }
+    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
+        if (area->widget()) {
+            collectInOrder(area->widget(), order);
+        }
+    } else if (widget->layout()) {
+        collectInOrder(widget->layout(), order);
+    }
+}
+
 } // namespace
 
 AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
@@ -111,6 +142,7 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("steps"));
+    m_scroll->setAccessibleName(Kestrova::tr("Schritte"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,6 +167,8 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
 
     sheet->addWidget(buildFooter());
 
+    // an icon still being decoded is no longer taken once the sheet is closed
+    connect(this, &QDialog::finished, this, [this] { ++m_lastIconImport; });
     connect(m_workspace.get(), &Workspace::busyChanged, this, &AppStoreView::redraw);
     connect(m_workspace.get(), &Workspace::stepChanged, this, &AppStoreView::redraw);
     connect(m_project.get(), &Project::infoChanged, this, &AppStoreView::redraw);
@@ -189,9 +223,11 @@ void AppStoreView::raiseRefresh()
 {
     ++m_refresh;
     const Place place = currentPlace();
+    const QStringList open = m_textsStep->openLanguages();
     // the old steps may be what called here (a button's click), so they go once it has returned
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(buildSteps());
+    m_textsStep->keepOpen(open);
     if (old) {
         old->hide();
         old->deleteLater();
@@ -232,16 +268,57 @@ QSize AppStoreView::fittedSize(int availableHeight)
     return QSize(kSheetSize.width(), qBound(1, availableHeight, kSheetSize.height()));
 }
 
+QRect AppStoreView::fittedGeometry(const QRect &available, const QMargins &frame, const QRect &current)
+{
+    const QSize size = fittedSize(available.height() - frame.top() - frame.bottom());
+    QRect outer(current.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
+    if (outer.bottom() > available.bottom()) {
+        outer.moveBottom(available.bottom());
+    }
+    if (outer.right() > available.right()) {
+        outer.moveRight(available.right());
+    }
+    // the title bar, by which the sheet is moved, wins over the bottom edge
+    if (outer.top() < available.top()) {
+        outer.moveTop(available.top());
+    }
+    if (outer.left() < available.left()) {
+        outer.moveLeft(available.left());
+    }
+    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size);
+}
+
+QMargins AppStoreView::windowFrame() const
+{
+    const QWindow *window = windowHandle();
+    return window && isVisible() ? window->frameMargins() : QMargins();
+}
+
 void AppStoreView::fitScreen()
 {
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    QScreen *screen = isVisible() || !parentWidget() ? this->screen() : parentWidget()->screen();
     if (!screen) {
         setFixedSize(kSheetSize);
         return;
     }
-    // the window's frame counts as well, once it has one
-    const int frame = isVisible() ? frameGeometry().height() - geometry().height() : 0;
-    setFixedSize(fittedSize(screen->availableGeometry().height() - frame));
+    m_fittedFrame = windowFrame();
+    const QRect place = fittedGeometry(screen->availableGeometry(), m_fittedFrame, geometry());
+    setFixedSize(place.size());
+    if (isVisible() && place.topLeft() != geometry().topLeft()) {
+        setGeometry(place);
+    }
+}
+
+void AppStoreView::followScreen()
+{
+    QWindow *window = windowHandle();
+    if (!window) {
+        return;
+    }
+    disconnect(m_screenConnection);
+    if (QScreen *screen = window->screen()) {
+        m_screenConnection = connect(screen, &QScreen::availableGeometryChanged, this, &AppStoreView::fitScreen);
+    }
 }
 
 void AppStoreView::loadAppID()
@@ -352,16 +429,15 @@ QCoro::Task<> AppStoreView::importIcon(QString imagePath, quint64 import)
     const ProjectPtr project = m_project;
     const auto make = [imagePath] { return AppStore::makeIcon(imagePath); };
     const AppStore::MadeIcon made = co_await Runner::onPool(make);
-    // an image chosen meanwhile replaces this one, whichever is decoded first
-    if (view && view->m_lastIconImport != import) {
+    // the import ends with the sheet and with the project's move to the Trash: a folder of that
+    // name may be another project's by now. An image chosen meanwhile replaces this one, whichever
+    // is decoded first.
+    if (!view || project->isDetached() || view->m_lastIconImport != import) {
         co_return;
     }
     const QString *refusal = std::get_if<QString>(&made);
     const std::optional<QString> text =
         refusal ? std::optional<QString>(*refusal) : AppStore::writeIcon(*project, std::get<AppStore::IconImage>(made));
-    if (!view) {
-        co_return;
-    }
     if (text) {
         view->setProblem(text);
         co_return;
@@ -435,8 +511,26 @@ void AppStoreView::copyReviewNotes()
 void AppStoreView::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (QWindow *window = windowHandle(); window && !m_watchingWindow) {
+        m_watchingWindow = true;
+        connect(window, &QWindow::screenChanged, this, [this] {
+            followScreen();
+            fitScreen();
+        });
+    }
+    followScreen();
     fitScreen();
     loadAppID();
+}
+
+void AppStoreView::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // the window manager frames a window after it is shown and then moves it into its frame:
+    // the title bar counts from then on, so the footer stays on the screen
+    if (isVisible() && windowFrame() != m_fittedFrame) {
+        fitScreen();
+    }
 }
 
 QWidget *AppStoreView::buildSteps()
@@ -542,6 +636,7 @@ QWidget *AppStoreView::buildFooter()
     m_problemText = new LineLimitedLabel(3, m_problemBox);
     m_problemText->setObjectName(QStringLiteral("problem"));
     m_problemText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_problemText->setFocusPolicy(Qt::StrongFocus);
     SheetParts::setTint(m_problemText, Tint::orange);
     problemLine->addWidget(m_problemText, 1);
     line->addWidget(m_problemBox, 1);
@@ -584,6 +679,23 @@ void AppStoreView::redraw()
     m_uploadStep->sync();
     m_reviewStep->sync();
     redrawFooter();
+    followTabOrder();
+}
+
+void AppStoreView::followTabOrder()
+{
+    // sections and screenshot rows come and go: Tab follows the sheet from top to bottom all the
+    // same, not the order in which they were made
+    QList<QWidget *> order;
+    collectInOrder(layout(), order);
+    const QList<QPointer<QWidget>> guarded(order.cbegin(), order.cend());
+    if (guarded == m_tabOrder) {
+        return;
+    }
+    m_tabOrder = guarded;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void AppStoreView::redrawFooter()

@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -33,7 +36,7 @@ class UploadStep;
 // It keeps only the person's input and its footer messages; everything else is read afresh from
 // the project's record, the workspace and the project's files each time the sheet is redrawn
 // (whenever the workspace, the record or that state changes). After each action that may have
-// changed files the steps are built anew, so open sections close again.
+// changed files the steps are built anew; the sections the person opened stay open.
 //
 // Open it with open(); "Fertig" and Escape close it. It does not delete itself when closed: its
 // opener does (Qt::WA_DeleteOnClose, or on finished()).
@@ -52,6 +55,10 @@ public:
     static QUrl connectURL();
     // The sheet's size where the screen has this much height for it: 680 × 780, or less high.
     static QSize fittedSize(int availableHeight);
+    // Where the sheet goes (without its window frame) on a screen with this available area, when
+    // the window manager puts `frame` around it: as high as fits with the frame, and moved only
+    // as far as the whole frame needs to lie on the screen.
+    static QRect fittedGeometry(const QRect &available, const QMargins &frame, const QRect &current);
 
     const WorkspacePtr &workspace() const { return m_workspace; }
     const ProjectPtr &project() const { return m_project; }
@@ -117,6 +124,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    // The window frame (title bar and borders) the window manager has put around the sheet so
+    // far: none until it has framed it, which may be a while after the sheet was shown.
+    virtual QMargins windowFrame() const;
 
 private:
     struct Row
@@ -139,11 +150,13 @@ private:
     // Shows the current state everywhere: done marks, enabled steps, the steps' contents, footer.
     void redraw();
     void redrawFooter();
+    void followTabOrder();
     Place currentPlace() const;
     // Scrolls back to the kept place, also once the rebuilt column has its final height.
     void restorePlace();
-    // The sheet's own size, or less high on a screen that has less room.
+    // The sheet's own size, or less high on a screen that has less room, frame included.
     void fitScreen();
+    void followScreen();
 
     WorkspacePtr m_workspace;
     ProjectPtr m_project;
@@ -157,8 +170,12 @@ private:
 
     QScrollArea *m_scroll = nullptr;
     std::optional<Place> m_keptPlace;
+    QMargins m_fittedFrame;
+    QMetaObject::Connection m_screenConnection;
+    bool m_watchingWindow = false;
     bool m_restoring = false;
     QList<Row> m_rows;
+    QList<QPointer<QWidget>> m_tabOrder;
     BundleIDStep *m_bundleIDStep = nullptr;
     IconStep *m_iconStep = nullptr;
     ScreenshotsStep *m_screenshotsStep = nullptr;

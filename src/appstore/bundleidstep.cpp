@@ -26,6 +26,7 @@ BundleIDStep::BundleIDStep(AppStoreView *view, QWidget *parent)
     auto *fieldRow = new QHBoxLayout;
     m_field = SheetParts::field(Kestrova::tr("de.deinname.app"), this);
     m_field->setObjectName(QStringLiteral("appID"));
+    m_field->setAccessibleName(Kestrova::tr("App-ID"));
     fieldRow->addWidget(m_field, 1);
     m_apply = SheetParts::button(Kestrova::tr("Übernehmen"), this);
     m_apply->setObjectName(QStringLiteral("applyBundleID"));

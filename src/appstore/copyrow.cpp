@@ -22,12 +22,12 @@ CopyRow::CopyRow(const QString &label, const QString &value, QWidget *parent)
     Style::setSecondary(m_label);
     line->addWidget(m_label);
 
-    // a frameless read-only line: one line, selectable, as plain as a label
+    // a frameless read-only line: one line, selectable by mouse and keyboard, as plain as a label
     m_value = new QLineEdit(value, this);
     m_value->setObjectName(QStringLiteral("value"));
     m_value->setReadOnly(true);
     m_value->setFrame(false);
-    m_value->setFocusPolicy(Qt::ClickFocus);
+    m_value->setAccessibleName(label);
     m_value->setTextMargins(0, 0, 0, 0);
     m_value->setCursorPosition(0);
     QPalette palette = m_value->palette();
@@ -38,6 +38,8 @@ CopyRow::CopyRow(const QString &label, const QString &value, QWidget *parent)
     m_copy = SheetParts::borderlessButton(QString(), QStringLiteral("doc.on.doc"), this);
     m_copy->setObjectName(QStringLiteral("copy"));
     m_copy->setToolTip(Kestrova::tr("Kopieren"));
+    // three of these stand one below the other: each says what it copies
+    m_copy->setAccessibleName(Kestrova::tr("%1 kopieren").arg(label));
     line->addWidget(m_copy);
 
     connect(m_copy, &QToolButton::clicked, this, [this] { AppStoreView::copy(m_value->text()); });

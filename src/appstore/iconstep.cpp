@@ -24,6 +24,7 @@ IconStep::IconStep(AppStoreView *view, QWidget *parent)
 
     m_well = new IconWell([view](const QList<QUrl> &urls) { return view->dropIcon(urls); }, this);
     m_well->setObjectName(QStringLiteral("iconWell"));
+    m_well->setAccessibleName(Kestrova::tr("App-Icon"));
     line->addWidget(m_well, 0, Qt::AlignTop);
 
     auto *controls = new QVBoxLayout;
@@ -44,6 +45,7 @@ IconStep::IconStep(AppStoreView *view, QWidget *parent)
     auto *designRow = new QVBoxLayout;
     m_wish = SheetParts::field(Kestrova::tr("Wünsche, z. B. „wärmer, mit einem Schlüssel“ (optional)"), this);
     m_wish->setObjectName(QStringLiteral("iconWish"));
+    m_wish->setAccessibleName(Kestrova::tr("Wünsche für das App-Icon"));
     const int frame = m_wish->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_wish);
     m_wish->setMinimumWidth(m_wish->fontMetrics().horizontalAdvance(m_wish->placeholderText()) + 2 * frame + 8);
     designRow->addWidget(m_wish);

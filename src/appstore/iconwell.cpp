@@ -1,13 +1,13 @@
 #include "appstore/iconwell.h"
 
 #include "appstore/sheetparts.h"
+#include "platform/imagefile.h"
 #include "platform/l10n.h"
 #include "widgets/style.h"
 #include "widgets/symbols.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,7 +37,8 @@ void IconWell::setIconFile(const QString &path)
     m_stamp = stamp;
     m_image = QImage();
     if (!stamp.isEmpty()) {
-        QImageReader reader(path);
+        ImageFile file(path);
+        QImageReader &reader = file.reader();
         const qreal ratio = devicePixelRatioF();
         reader.setScaledSize(QSize(kSide, kSide) * ratio);
         m_image = reader.read();

@@ -3,6 +3,7 @@
 #include "appstore/appstoreview.h"
 #include "appstore/screenshots.h"
 #include "appstore/sheetparts.h"
+#include "platform/imagefile.h"
 #include "platform/l10n.h"
 #include "platform/languagenames.h"
 
@@ -91,6 +92,7 @@ QWidget *ScreenshotsStep::languageRow(const QString &language, const QStringList
     column->addWidget(name);
 
     auto *scroll = new QScrollArea(row);
+    scroll->setAccessibleName(Kestrova::tr("Screenshots auf %1").arg(name->text()));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -126,7 +128,8 @@ QWidget *ScreenshotsStep::languageRow(const QString &language, const QStringList
 
 QPixmap ScreenshotsStep::thumbnail(const QString &path, qreal ratio)
 {
-    QImageReader reader(path);
+    ImageFile file(path);
+    QImageReader &reader = file.reader();
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
         return {};

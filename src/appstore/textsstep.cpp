@@ -70,6 +70,25 @@ QList<DisclosureSection *> TextsStep::sections() const
     return widgets;
 }
 
+QStringList TextsStep::openLanguages() const
+{
+    QStringList open;
+    for (const Section &section : m_sections) {
+        if (section.widget->isOpen()) {
+            open << section.language;
+        }
+    }
+    return open;
+}
+
+void TextsStep::keepOpen(const QStringList &languages)
+{
+    m_keepOpen = languages;
+    for (const Section &section : std::as_const(m_sections)) {
+        section.widget->setOpen(m_keepOpen.contains(section.language));
+    }
+}
+
 void TextsStep::sync()
 {
     const Project &project = *m_view->project();
@@ -109,6 +128,7 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
     section.language = language;
     section.widget = new DisclosureSection(LanguageNames::name(language), this);
     section.widget->setObjectName(QStringLiteral("texts-") + language);
+    section.widget->setOpen(m_keepOpen.contains(language));
     Style::setFont(section.widget->header(), Style::Text::body);
 
     auto *fields = new QVBoxLayout(section.widget->content());
@@ -131,6 +151,7 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
         QToolButton *copy = SheetParts::borderlessButton(Kestrova::tr("Kopieren"), QStringLiteral("doc.on.doc"),
                                                          section.widget->content());
         copy->setObjectName(QStringLiteral("copy-") + field.id);
+        copy->setAccessibleName(Kestrova::tr("%1 kopieren").arg(field.title));
         Style::setFont(copy, Style::Text::caption);
         copy->setIconSize(QSize(12, 12));
         line->addWidget(copy);
@@ -139,7 +160,9 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
         auto *text = new LineLimitedLabel(shownLines(field.id), section.widget->content());
         text->setObjectName(QStringLiteral("text-") + field.id);
         Style::setFont(text, Style::Text::callout);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setFocusPolicy(Qt::StrongFocus);
+        text->setAccessibleName(field.title);
         block->addWidget(text);
         fields->addLayout(block);
 

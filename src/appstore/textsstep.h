@@ -23,6 +23,9 @@ public:
     void sync();
 
     QList<DisclosureSection *> sections() const;
+    // The languages whose sections are open, and opening them again in steps built anew.
+    QStringList openLanguages() const;
+    void keepOpen(const QStringList &languages);
 
 private:
     struct FieldView
@@ -44,6 +47,7 @@ private:
     AppStoreView *m_view;
     QVBoxLayout *m_sectionsLayout = nullptr;
     QList<Section> m_sections;
+    QStringList m_keepOpen;
     QPushButton *m_write = nullptr;
     QPushButton *m_reveal = nullptr;
     QLabel *m_privacy = nullptr;

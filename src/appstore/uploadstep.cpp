@@ -99,6 +99,10 @@ QString UploadStep::uploadTime(const QDateTime &time)
 {
     const QLocale locale;
     const QDateTime local = time.toLocalTime();
-    return QStringLiteral("%1, %2").arg(locale.toString(local.date(), abbreviatedDateFormat(locale)),
-                                        locale.toString(local.time(), QLocale::ShortFormat));
+    // the languages of East Asia join the two with a space, the others with a comma
+    const bool spaced = locale.language() == QLocale::Japanese || locale.language() == QLocale::Chinese ||
+                        locale.language() == QLocale::Korean;
+    return (spaced ? QStringLiteral("%1 %2") : QStringLiteral("%1, %2"))
+        .arg(locale.toString(local.date(), abbreviatedDateFormat(locale)),
+             locale.toString(local.time(), QLocale::ShortFormat));
 }

@@ -2,13 +2,17 @@
 
 #include "chat/roundedbox.h"
 #include "platform/desktop.h"
+#include "platform/l10n.h"
 #include "widgets/style.h"
 #include "widgets/symbols.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -56,7 +60,9 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setOpenLinks(false);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+        // selectable and its links followable by mouse and by keys alike
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse |
+                                Qt::LinksAccessibleByKeyboard);
         setFocusPolicy(Qt::ClickFocus);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setAutoFillBackground(false);
@@ -224,13 +230,48 @@ void tintLinks(QTextDocument *document, const QColor &color)
     }
 }
 
+// A bubble as a screen reader reads it: an item of the chat named by who speaks, its text as the
+// value.
+class BubbleAccessible : public QAccessibleWidget
+{
+public:
+    explicit BubbleAccessible(Bubble *bubble)
+        : QAccessibleWidget(bubble, QAccessible::ListItem)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *bubble = static_cast<const Bubble *>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return bubble->accessibleName();
+        case QAccessible::Value:
+            return bubble->shownText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+};
+
+QAccessibleInterface *bubbleAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Bubble") && object && object->isWidgetType()) {
+        return new BubbleAccessible(static_cast<Bubble *>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Bubble::Bubble(const ChatMessage &message, QWidget *parent)
     : QWidget(parent)
     , m_message(message)
 {
+    static const bool readable = (QAccessible::installFactory(bubbleAccessible), true);
+    Q_UNUSED(readable);
     setObjectName(ChatMessage::roleText(message.role));
+    setAccessibleName(speaker(message.role));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -249,6 +290,8 @@ Bubble::Bubble(const ChatMessage &message, QWidget *parent)
         m_statusLabel->setWordWrap(true);
         m_statusLabel->setFont(font);
         row->setSpacing(6);
+        // a status line takes the keyboard as a whole: it has no text to select
+        setFocusPolicy(Qt::ClickFocus);
         row->addWidget(m_icon, 0, Qt::AlignTop);
         row->addWidget(m_statusLabel, 1);
         applyColors();
@@ -262,6 +305,7 @@ Bubble::Bubble(const ChatMessage &message, QWidget *parent)
     inset->setContentsMargins(error ? QMargins(12, 12, 12, 12) : QMargins(14, 10, 14, 10));
     inset->setSpacing(8);
     auto *text = new BubbleText(m_box);
+    text->setAccessibleName(speaker(message.role));
     m_textView = text;
     Style::setFont(text, Style::Text::body);
     if (error) {
@@ -293,6 +337,18 @@ void Bubble::changeEvent(QEvent *event)
     // the colours come from the palette, so they follow a switch between light and dark
     if (event->type() == QEvent::PaletteChange) {
         applyColors();
+    }
+}
+
+void Bubble::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // a status line reached by the keyboard shows that it has it
+    if (hasFocus()) {
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
     }
 }
 
@@ -345,6 +401,26 @@ void Bubble::applyColors()
 QString Bubble::shownText() const
 {
     return m_textView ? m_textView->document()->toPlainText() : m_statusLabel->text();
+}
+
+QString Bubble::speaker(ChatMessage::Role role)
+{
+    switch (role) {
+    case ChatMessage::Role::user:
+        return Kestrova::tr("Du");
+    case ChatMessage::Role::assistant:
+        return Kestrova::tr("Kestrova");
+    case ChatMessage::Role::status:
+        return Kestrova::tr("Statusmeldung");
+    case ChatMessage::Role::error:
+        return Kestrova::tr("Fehlermeldung");
+    }
+    return QString();
+}
+
+QWidget *Bubble::focusTarget()
+{
+    return m_textView ? static_cast<QWidget *>(m_textView) : this;
 }
 
 QString Bubble::inlineMarkdown(const QString &text)

@@ -30,6 +30,11 @@ public:
     QTextBrowser *textView() const { return m_textView; }
     // The text as the person reads it (Markdown marks of an answer taken out).
     QString shownText() const;
+    // Who speaks in an entry of this role, as a screen reader names the bubble.
+    static QString speaker(ChatMessage::Role role);
+    // What takes the keyboard when the person moves to this entry: the selectable text, or the
+    // bubble itself for a status line.
+    QWidget *focusTarget();
 
     // Fills `document` with `text` formatted by its inline Markdown only (emphasis, strong,
     // strikethrough, code spans, links): block syntax such as headings, lists or quotes stays as
@@ -48,6 +53,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyColors();

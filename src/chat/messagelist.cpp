@@ -1,10 +1,12 @@
 #include "chat/messagelist.h"
 
 #include "chat/bubble.h"
+#include "platform/l10n.h"
 #include "widgets/style.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -83,11 +85,16 @@ MessageList::MessageList(ProjectPtr project, QWidget *parent)
     , m_project(std::move(project))
 {
     setObjectName(QStringLiteral("messageList"));
+    setAccessibleName(Kestrova::tr("Chatverlauf"));
+    // in the Tab chain, so the keys scroll it and reach its entries
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setObjectName(QStringLiteral("messageStack"));
-    viewport()->setAutoFillBackground(false);
+    // an opaque viewport lets a scroll move what was drawn instead of painting all of it again
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
 
     m_scrollAnimation = new QVariantAnimation(this);
@@ -146,18 +153,36 @@ int MessageList::estimate(const ChatMessage &message) const
     return m_lineSpacing;
 }
 
-void MessageList::estimateAll()
+size_t MessageList::digest(const ChatMessage &message)
+{
+    return qHashMulti(0, int(message.role), message.text);
+}
+
+MessageList::Row MessageList::estimatedRow(const ChatMessage &message) const
+{
+    Row row;
+    row.id = message.id;
+    row.digest = digest(message);
+    row.height = estimate(message);
+    return row;
+}
+
+void MessageList::takeFontMetrics()
 {
     const QFontMetricsF body(Style::font(Style::Text::body));
     m_lineSpacing = qCeil(body.lineSpacing());
     m_charWidth = body.averageCharWidth();
     m_calloutSpacing = qCeil(QFontMetricsF(Style::font(Style::Text::callout)).lineSpacing());
+}
 
+void MessageList::estimateAll()
+{
+    takeFontMetrics();
     const QList<ChatMessage> &list = messages();
-    m_rows.assign(size_t(list.size()), Row{});
+    m_rows.resize(size_t(list.size()));
     std::vector<int> spans(size_t(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i) {
-        m_rows[size_t(i)].height = estimate(list[i]);
+        m_rows[size_t(i)] = estimatedRow(list[i]);
         spans[size_t(i)] = m_rows[size_t(i)].height + kSpacing;
     }
     m_heights.build(spans);
@@ -172,25 +197,65 @@ int MessageList::measure(QWidget *row) const
 
 void MessageList::reset()
 {
-    // an entry keeps its bubble while it stays the same
-    QHash<QUuid, Bubble *> spare;
+    // found with the old heights, before any of them changes
+    Place kept = place();
+    const QUuid keptId = kept.index >= 0 ? m_rows[size_t(kept.index)].id : QUuid();
+
+    // an entry keeps its bubble, and its measured height, while it stays the same; ids may repeat
+    // (a hand-edited chat), so every live bubble is either taken again or let go
+    QMultiHash<QUuid, Bubble *> spare;
     for (const auto &[index, bubble] : m_live) {
         spare.insert(bubble->message().id, bubble);
     }
     m_live.clear();
+    QHash<QUuid, qsizetype> previous;
+    previous.reserve(qsizetype(m_rows.size()));
+    for (size_t i = m_rows.size(); i-- > 0;) {
+        previous.insert(m_rows[i].id, qsizetype(i));
+    }
+    if (m_width < 0) {
+        takeFontMetrics();
+    }
+    const std::vector<Row> old = std::exchange(m_rows, {});
     const QList<ChatMessage> &list = messages();
+    m_rows.reserve(size_t(list.size()));
+    std::vector<int> spans;
+    spans.reserve(size_t(list.size()));
+    qsizetype keptAt = -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (Bubble *bubble = spare.value(list[i].id); bubble && bubble->message() == list[i]) {
-            spare.remove(list[i].id);
-            m_live.emplace(i, bubble);
+        const ChatMessage &message = list[i];
+        Row row = estimatedRow(message);
+        if (const auto it = previous.constFind(message.id); it != previous.cend()) {
+            const Row &before = old[size_t(*it)];
+            if (before.measured && before.digest == row.digest) {
+                row.height = before.height;
+                row.measured = true;
+            }
         }
+        for (auto it = spare.find(message.id); it != spare.end() && it.key() == message.id; ++it) {
+            if ((*it)->message() == message) {
+                m_live.emplace(i, *it);
+                spare.erase(it);
+                break;
+            }
+        }
+        // of repeated ids, the one nearest to where the kept entry stood
+        if (!keptId.isNull() && message.id == keptId &&
+            (keptAt < 0 || std::abs(i - kept.index) < std::abs(keptAt - kept.index))) {
+            keptAt = i;
+        }
+        m_rows.push_back(row);
+        spans.push_back(row.height + kSpacing);
     }
+    m_heights.build(spans);
     for (Bubble *bubble : std::as_const(spare)) {
-        bubble->hide();
-        bubble->deleteLater();
+        letGo(bubble);
     }
-    estimateAll();
-    layoutRows();
+    kept.index = keptAt;
+    if (keptAt < 0) {
+        kept.offset = 0;
+    }
+    layoutRows(kept);
 }
 
 void MessageList::appended()
@@ -200,8 +265,7 @@ void MessageList::appended()
         reset();
         return;
     }
-    Row row;
-    row.height = estimate(list.constLast());
+    const Row row = estimatedRow(list.constLast());
     m_rows.push_back(row);
     m_heights.push(row.height + kSpacing);
     layoutRows();
@@ -257,27 +321,173 @@ int MessageList::targetValue(Target target) const
     return int(qBound<qint64>(0, value, qint64(verticalScrollBar()->maximum())));
 }
 
-Bubble *MessageList::liveRow(qsizetype index, QHash<QUuid, Bubble *> &spare)
+Bubble *MessageList::liveRow(qsizetype index)
 {
-    const ChatMessage &message = messages()[index];
-    Bubble *bubble = bubbleAt(index);
-    if (bubble && !(bubble->message() == message)) {
-        bubble->hide();
-        bubble->deleteLater();
-        bubble = nullptr;
+    // a live row always shows its entry: reset() and appended() keep them keyed by index
+    if (Bubble *bubble = bubbleAt(index)) {
+        return bubble;
     }
-    if (!bubble) {
-        bubble = spare.take(message.id);
-    }
-    if (!bubble) {
-        bubble = new Bubble(message, viewport());
-        bubble->installEventFilter(this);
-    }
-    m_live[index] = bubble;
+    auto *bubble = new Bubble(messages()[index], viewport());
+    bubble->installEventFilter(this);
+    m_live.emplace(index, bubble);
     return bubble;
 }
 
+void MessageList::letGo(Bubble *bubble)
+{
+    // the keys stay in the list when their entry goes
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (bubble == focus || bubble->isAncestorOf(focus))) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    bubble->hide();
+    bubble->deleteLater();
+}
+
+qsizetype MessageList::focusedRow() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (const auto &[index, bubble] : m_live) {
+        if (focus && (bubble == focus || bubble->isAncestorOf(focus))) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void MessageList::focusEntry(qsizetype index, Qt::FocusReason reason)
+{
+    if (index < 0 || index >= qsizetype(m_rows.size())) {
+        return;
+    }
+    m_scrollAnimation->stop();
+    m_animating = Target::none;
+    // the whole entry in view, or its top when it is taller than the view
+    const QScrollBar *bar = verticalScrollBar();
+    const qint64 top = topOf(index);
+    const qint64 bottom = top + m_rows[size_t(index)].height;
+    if (top < bar->value() || bottom - top > viewport()->height()) {
+        setValue(top - kSpacing);
+    } else if (bottom > bar->value() + viewport()->height()) {
+        setValue(bottom + kSpacing - viewport()->height());
+    }
+    layoutRows();
+    liveRow(index)->focusTarget()->setFocus(reason);
+}
+
+bool MessageList::focusNextPrevChild(bool next)
+{
+    const qsizetype from = focusedRow();
+    if (from < 0 && !hasFocus()) {
+        // the busy row's button
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    }
+    const qsizetype count = qsizetype(m_rows.size());
+    qsizetype to = -1;
+    if (from >= 0) {
+        to = next ? from + 1 : from - 1;
+    } else if (next && count > 0) {
+        // from the list into the first entry in view
+        to = qMin(count - 1, m_heights.find(verticalScrollBar()->value() - entriesTop()));
+    }
+    if (to >= 0 && to < count) {
+        focusEntry(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (from >= 0 && !next) {
+        // before the first entry stands the list itself
+        setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    // out of the list: on to the control after it
+    if (!hasFocus()) {
+        setFocus(Qt::TabFocusReason);
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void MessageList::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Escape:
+        // from an entry back to the list
+        if (focusedRow() >= 0) {
+            setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+qsizetype MessageList::rowOf(const QObject *bubble) const
+{
+    for (const auto &[index, live] : m_live) {
+        if (live == bubble) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+MessageList::Place MessageList::place() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    Place place;
+    // above the first entry nothing moves
+    if (bar->value() > entriesTop()) {
+        place.index = m_heights.find(bar->value() - entriesTop());
+        if (place.index >= qsizetype(m_rows.size())) {
+            place.index = -1;
+        } else {
+            place.offset = bar->value() - topOf(place.index);
+        }
+    }
+    return place;
+}
+
+qint64 MessageList::endGap() const
+{
+    // below the last row (an entry or the busy row) only the margin stands
+    const qint64 below = contentHeight() - verticalScrollBar()->value() - m_viewHeight;
+    return below <= kMargin ? qMax<qint64>(0, below) : -1;
+}
+
+void MessageList::setValue(qint64 value)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, int(qMax<qint64>(0, contentHeight() - viewport()->height())));
+    bar->setValue(int(qBound<qint64>(0, value, qint64(bar->maximum()))));
+}
+
+void MessageList::keep(const Place &place)
+{
+    if (place.endGap >= 0) {
+        setValue(contentHeight() - viewport()->height() - place.endGap);
+    } else if (place.index >= 0 && place.index < qsizetype(m_rows.size())) {
+        setValue(topOf(place.index) + place.offset);
+    } else {
+        setValue(verticalScrollBar()->value());
+    }
+}
+
 void MessageList::layoutRows()
+{
+    layoutRows(place());
+}
+
+void MessageList::layoutRows(const Place &keep)
 {
     if (m_inLayout) {
         return;
@@ -286,13 +496,11 @@ void MessageList::layoutRows()
     m_layoutScheduled = false;
     QScrollBar *bar = verticalScrollBar();
     const int viewHeight = viewport()->height();
-    // the entry at the top of the visible part stays where it is while heights above it change
-    // (above the first entry nothing moves)
-    qsizetype anchor = bar->value() > entriesTop() ? m_heights.find(bar->value() - entriesTop()) : -1;
-    if (anchor >= qsizetype(m_rows.size())) {
-        anchor = -1;
+    // while an animation runs, it places the view
+    Place kept = keep;
+    if (m_animating != Target::none) {
+        kept = Place{};
     }
-    const qint64 anchorOffset = anchor >= 0 ? bar->value() - topOf(anchor) : 0;
 
     if (columnWidth() != m_width) {
         m_width = columnWidth();
@@ -303,17 +511,14 @@ void MessageList::layoutRows()
     m_footerHeight = m_footer ? measure(m_footer) : 0;
     const qsizetype count = qsizetype(m_rows.size());
 
-    // the rows in and near the visible part, and while an animation runs those it ends on
+    // the rows in and near the visible part, and while an animation runs those it ends on; only a
+    // row not measured at this width yet is measured
     QList<std::pair<qsizetype, qsizetype>> near;
     const auto isNear = [&near](qsizetype index) {
         return std::any_of(near.cbegin(), near.cend(),
                            [index](const auto &range) { return index >= range.first && index <= range.second; });
     };
-    QHash<QUuid, Bubble *> spare;
-    bar->setRange(0, int(qMax<qint64>(0, contentHeight() - viewHeight)));
-    if (anchor >= 0 && anchor < count && topOf(anchor) + anchorOffset != bar->value()) {
-        bar->setValue(int(topOf(anchor) + anchorOffset));
-    }
+    this->keep(kept);
     for (int pass = 0; pass < 4; ++pass) {
         const qint64 value = bar->value();
         near = {{m_heights.find(value - viewHeight - entriesTop()),
@@ -324,11 +529,12 @@ void MessageList::layoutRows()
         bool changed = false;
         for (const auto &[first, last] : std::as_const(near)) {
             for (qsizetype i = first; i <= last; ++i) {
+                Bubble *bubble = liveRow(i);
                 Row &row = m_rows[size_t(i)];
-                if (row.measured && bubbleAt(i) && bubbleAt(i)->message() == messages()[i] && pass > 0) {
+                if (row.measured) {
                     continue;
                 }
-                const int height = measure(liveRow(i, spare));
+                const int height = measure(bubble);
                 if (height != row.height) {
                     m_heights.add(i, height - row.height);
                     row.height = height;
@@ -337,13 +543,10 @@ void MessageList::layoutRows()
                 row.measured = true;
             }
         }
-        bar->setRange(0, int(qMax<qint64>(0, contentHeight() - viewHeight)));
         bar->setPageStep(viewHeight);
+        this->keep(kept);
         if (!changed) {
             break;
-        }
-        if (anchor >= 0 && anchor < count) {
-            bar->setValue(int(topOf(anchor) + anchorOffset));
         }
     }
 
@@ -351,17 +554,12 @@ void MessageList::layoutRows()
     const QWidget *focus = QApplication::focusWidget();
     for (auto it = m_live.begin(); it != m_live.end();) {
         Bubble *bubble = it->second;
-        if (!isNear(it->first) && !(focus && bubble->isAncestorOf(focus))) {
-            bubble->hide();
-            bubble->deleteLater();
+        if (!isNear(it->first) && !(focus && (bubble == focus || bubble->isAncestorOf(focus)))) {
+            letGo(bubble);
             it = m_live.erase(it);
         } else {
             ++it;
         }
-    }
-    for (Bubble *bubble : std::as_const(spare)) {
-        bubble->hide();
-        bubble->deleteLater();
     }
 
     const int value = bar->value();
@@ -376,6 +574,7 @@ void MessageList::layoutRows()
     if (m_footer) {
         m_footer->setGeometry(kMargin, int(footerTop() - value), width, m_footerHeight);
     }
+    m_viewHeight = viewHeight;
     m_inLayout = false;
 }
 
@@ -383,25 +582,33 @@ void MessageList::scheduleLayout()
 {
     if (!m_layoutScheduled) {
         m_layoutScheduled = true;
-        QMetaObject::invokeMethod(this, &MessageList::layoutRows, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, qOverload<>(&MessageList::layoutRows), Qt::QueuedConnection);
     }
 }
 
-void MessageList::scrollContentsBy(int, int)
+void MessageList::scrollContentsBy(int dx, int dy)
 {
+    // the rows move with what was drawn; only the part that comes into view is painted anew
+    viewport()->scroll(dx, dy);
     layoutRows();
 }
 
 void MessageList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    layoutRows();
+    // a list that showed its end goes on showing it (the terminal pane came, the field grew)
+    Place kept = place();
+    if (m_shown) {
+        kept.endGap = endGap();
+    }
+    layoutRows(kept);
 }
 
 void MessageList::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
     layoutRows();
+    m_shown = true;
 }
 
 void MessageList::changeEvent(QEvent *event)
@@ -424,7 +631,10 @@ bool MessageList::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::LayoutRequest:
-        // a row's content asks for another size
+        // a row's content asks for another size: that row is measured again
+        if (const qsizetype index = rowOf(watched); index >= 0) {
+            m_rows[size_t(index)].measured = false;
+        }
         scheduleLayout();
         break;
     default:

@@ -43,12 +43,18 @@ public:
     void scrollToLastEntry();
     void scrollToFooter();
 
+    // Gives the keyboard to the entry at `index`, built and scrolled into view.
+    void focusEntry(qsizetype index, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // Tab moves from the list into its entries, from entry to entry, and past the last one out.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Heights of the entries with their spacing, summed in logarithmic time (a Fenwick tree).
@@ -70,8 +76,20 @@ private:
 
     struct Row
     {
+        QUuid id;
+        // what the height depends on (role and text), to tell an edited entry from a kept one
+        size_t digest = 0;
         int height = 0;
         bool measured = false;
+    };
+
+    // Where the view stands: the entry at its top and how far into it the view begins, or, while
+    // the last row shows in full, the room left below the visible part.
+    struct Place
+    {
+        qsizetype index = -1;
+        qint64 offset = 0;
+        qint64 endGap = -1;
     };
 
     enum class Target { none, lastEntry, footer };
@@ -79,9 +97,20 @@ private:
     const QList<ChatMessage> &messages() const { return m_project->messages(); }
     int columnWidth() const;
     int estimate(const ChatMessage &message) const;
+    static size_t digest(const ChatMessage &message);
+    Row estimatedRow(const ChatMessage &message) const;
+    void takeFontMetrics();
     void estimateAll();
     int measure(QWidget *row) const;
-    Bubble *liveRow(qsizetype index, QHash<QUuid, Bubble *> &spare);
+    Bubble *liveRow(qsizetype index);
+    qsizetype rowOf(const QObject *bubble) const;
+    // The live row holding the keyboard focus, or -1.
+    qsizetype focusedRow() const;
+    void letGo(Bubble *bubble);
+    Place place() const;
+    qint64 endGap() const;
+    void setValue(qint64 value);
+    void keep(const Place &place);
 
     // The content positions (top of the column is 0).
     qint64 entriesTop() const;
@@ -92,6 +121,7 @@ private:
     int targetValue(Target target) const;
 
     void layoutRows();
+    void layoutRows(const Place &keep);
     void scheduleLayout();
     void scrollTo(Target target);
     void runScroll();
@@ -107,6 +137,10 @@ private:
     Heights m_heights;
     std::map<qsizetype, Bubble *> m_live;
     int m_width = -1;
+    // the visible height the last layout was made for
+    int m_viewHeight = 0;
+    // set once shown: until then the list keeps its top whatever its height does
+    bool m_shown = false;
     int m_lineSpacing = 0;
     int m_calloutSpacing = 0;
     qreal m_charWidth = 0;

@@ -77,6 +77,12 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
     makeToolbarItems();
     // the screen's keys belong to the input field: the person can write their idea at once
     setFocusProxy(m_input);
+    // Tab into the screen lands in the field, so the rest follows it: the chat, then the actions
+    const QList<QWidget *> order = {m_input,           m_sendButton,  m_messageList,   m_stopButton,
+                                    m_simulatorButton, m_phoneButton, m_appStoreButton};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 
     Workspace *ws = m_workspace.get();
     connect(m_project.get(), &Project::messagesChanged, this, [this] {
@@ -202,6 +208,7 @@ QWidget *ProjectView::makeInputRow()
     auto *inset = new QHBoxLayout(m_inputBox);
     inset->setContentsMargins(10, 10, 10, 10);
     m_input = new InputField(m_inputBox);
+    m_input->setAccessibleName(Kestrova::tr("Nachricht an Kestrova"));
     m_input->setPlaceholderText(Kestrova::tr("Beschreib deine App oder was sich ändern soll …"));
     inset->addWidget(m_input);
     connect(m_input, &InputField::submitted, this, &ProjectView::send);
@@ -209,6 +216,7 @@ QWidget *ProjectView::makeInputRow()
 
     m_sendButton = new QToolButton(inputRow);
     m_sendButton->setObjectName(QStringLiteral("send"));
+    m_sendButton->setAccessibleName(Kestrova::tr("Senden"));
     m_sendButton->setAutoRaise(true);
     m_sendButton->setIcon(symbolIcon(QStringLiteral("arrow.up.circle.fill"), Tint::accent));
     m_sendButton->setIconSize(QSize(26, 26));
@@ -264,8 +272,10 @@ void ProjectView::setInput(const QString &input)
 
 void ProjectView::send()
 {
-    m_workspace->send(input());
-    m_input->clear();
+    // a wish the workspace did not take (blank, or typed while it works) stays in the field
+    if (m_workspace->send(input())) {
+        m_input->clear();
+    }
 }
 
 void ProjectView::stop()

@@ -45,7 +45,7 @@ public:
     void setAppStoreShown(bool shown);
     AppStoreView *appStoreView() const;
 
-    // Hands the input to the workspace and empties the field, also when the workspace ignored it.
+    // Hands the input to the workspace and empties the field once the workspace took it.
     void send();
     // Ends the agent's run and makes the workspace idle at once.
     void stop();

@@ -52,6 +52,7 @@ LanguagePicker::LanguagePicker(QWidget *parent)
     layout->addWidget(icon);
     auto *label = new QLabel(Kestrova::tr("Sprache"), this);
     label->setBuddy(m_combo);
+    m_combo->setAccessibleName(label->text());
     layout->addWidget(label);
     layout->addWidget(m_combo);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

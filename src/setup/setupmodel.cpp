@@ -63,7 +63,7 @@ const QList<SetupCheck> &SetupModel::initialChecks()
         return QList<SetupCheck>{
             row(kXcode, Kestrova::tr("Xcode")),
             row(kFirstLaunch, Kestrova::tr("Xcode-Komponenten")),
-            row(kSimulator, QStringLiteral("iPhone-Simulator")),
+            row(kSimulator, Kestrova::tr("iPhone-Simulator")),
             row(kClaude, Kestrova::tr("Claude Code")),
             row(kLogin, Kestrova::tr("Bei Claude angemeldet")),
             row(kCodex, Kestrova::tr("Codex (optional)")),

@@ -90,7 +90,9 @@ public:
         Style::setFont(m_detail, Style::Text::callout);
         Style::setSecondary(m_detail);
         m_detail->setWordWrap(true);
-        m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // to be copied into a search or a message, also without a mouse
+        m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_detail->setFocusPolicy(Qt::StrongFocus);
         text->addWidget(m_title);
         text->addWidget(m_detail);
         text->addStretch();
@@ -152,6 +154,7 @@ SetupView::SetupView(SetupModel *setup, TerminalController *terminal, QWidget *p
     , m_setup(setup)
     , m_terminal(terminal)
 {
+    setAccessibleName(Kestrova::tr("Einrichten"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 
+#include <utility>
+
 namespace {
 
 TerminalEmulatorView *makeRealView(const QRect &frame)
@@ -23,6 +25,8 @@ TerminalController::TerminalController(const ViewFactory &makeView, QObject *par
     : QObject(parent)
     , m_view(makeView(QRect(0, 0, 600, 240)))
 {
+    connect(m_view, &TerminalEmulatorView::firstOutput, this, [this] { m_view->send(std::exchange(m_held, {})); });
+    connect(m_view, &TerminalEmulatorView::processExited, this, [this] { m_held.clear(); });
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(12);
     font.setWeight(QFont::Normal);
@@ -84,12 +88,23 @@ void TerminalController::run(const QString &command, bool run, const std::option
     if (folder) {
         QString quoted = *folder;
         quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-        m_view->send(QStringLiteral("cd '") + quoted + QStringLiteral("'\n"));
+        type(QStringLiteral("cd '") + quoted + QStringLiteral("'\n"));
     }
-    m_view->send(run ? command + QLatin1Char('\n') : command);
+    type(run ? command + QLatin1Char('\n') : command);
     if (m_view->window() != m_view) {
         m_view->setFocus(Qt::OtherFocusReason); // the person's keys go to the terminal
     }
+}
+
+void TerminalController::type(const QString &text)
+{
+    if (m_view->isRunning() && !m_view->hasPrinted()) {
+        // typed before the shell set up its line editor, the terminal would echo the text and
+        // the editor draw it once more: it waits for the shell's first output, its prompt
+        m_held += text;
+        return;
+    }
+    m_view->send(text);
 }
 
 QStringList TerminalController::environmentList(const Environment &environment)

@@ -54,8 +54,11 @@ Q_SIGNALS:
     void shownInChanged(QWidget *window);
 
 private:
+    void type(const QString &text);
+
     bool m_visible = false;
     QPointer<TerminalEmulatorView> m_view;
     bool m_started = false;
     QPointer<QWidget> m_shownIn;
+    QString m_held; // typed before the shell's first output
 };

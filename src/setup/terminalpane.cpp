@@ -15,6 +15,9 @@ TerminalPane::TerminalPane(TerminalController *controller, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
+    if (m_view) {
+        m_view->setAccessibleName(Kestrova::tr("Terminal"));
+    }
 
     m_elsewhere = new QWidget(this);
     auto *note = new QVBoxLayout(m_elsewhere);

@@ -1,94 +1,41 @@
 #include "widgets/terminalemulatorview.h"
 
 #include "platform/l10n.h"
-#include "runner/forkexec.h"
-#include "widgets/terminalinputguard.h"
+#include "widgets/terminalkeys.h"
+#include "widgets/terminalpainter.h"
+#include "widgets/terminalscreen.h"
+#include "widgets/terminalsession.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <vterm.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <csignal>
-#include <cstring>
-#include <deque>
-#include <fcntl.h>
 #include <limits>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <type_traits>
-#include <unistd.h>
-#include <vector>
-
-#ifdef __linux__
-#include <sys/syscall.h>
-#endif
 
 namespace {
 
-constexpr int kScrollbackLimit = 10000;
-constexpr uint32_t kWideContinuation = 0xFFFFFFFFu; // libvterm's mark for the right half of a wide glyph
-constexpr int kWheelStep = 40;                      // one line per 40 eighths of a degree: three per notch
-
-#ifdef Q_OS_MACOS
-// Qt reports the Command key as Control on macOS; the terminal's Control key arrives as Meta.
-constexpr Qt::KeyboardModifier kControl = Qt::MetaModifier;
-#else
-constexpr Qt::KeyboardModifier kControl = Qt::ControlModifier;
-#endif
-
-using Cells = std::vector<VTermScreenCell>;
-
-int openMaster()
-{
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 && errno == EINVAL) {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master >= 0) {
-            ::fcntl(master, F_SETFD, FD_CLOEXEC);
-        }
-    }
-    return master;
-}
-
-QString cellText(const VTermScreenCell &cell)
-{
-    if (cell.chars[0] == 0) {
-        return QStringLiteral(" ");
-    }
-    QString text;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        const char32_t c = cell.chars[i];
-        text.append(QString::fromUcs4(&c, 1));
-    }
-    return text;
-}
-
-QColor toQColor(const VTermColor &color)
-{
-    return QColor(color.rgb.red, color.rgb.green, color.rgb.blue);
-}
+constexpr int kWheelStep = 40; // one line per 40 eighths of a degree: three per notch
+constexpr int kFrameMs = 16;   // output is painted at most this often
+constexpr uint32_t kWideContinuation = TerminalScreen::kWideContinuation;
 
 // A place in the grid; outside the view's private part, so clang sees it complete where it is used.
 struct GridPoint
 {
-    qint64 line = 0; // stable id: lines dropped from the scroll-back + index in scroll-back and screen
+    qint64 line = 0; // a line's stable id
     int col = 0;
     auto operator<=>(const GridPoint &) const = default;
 };
@@ -100,174 +47,97 @@ struct TerminalEmulatorView::Private
     using Point = GridPoint;
 
     TerminalEmulatorView *q;
-    VTerm *vt = nullptr;
-    VTermScreen *screen = nullptr;
-    VTermState *state = nullptr;
-    int rows = 0;
-    int cols = 0;
+    TerminalScreen screen;
+    TerminalSession session;
     qreal cellWidth = 8;
     qreal cellHeight = 16;
     qreal ascent = 12;
-    QColor foreground;
-    QColor background;
-
-    std::deque<Cells> scrollback;
-    qint64 dropped = 0;
-    int scroll = 0;
+    bool fixedPitch = false; // every ASCII glyph is one cell wide
     int wheelRemainder = 0;
 
-    int master = -1;
-    pid_t pid = 0;
-    bool running = false;
-    int pidfd = -1;
-    QSocketNotifier *readNotifier = nullptr;
-    QSocketNotifier *writeNotifier = nullptr;
-    QSocketNotifier *exitNotifier = nullptr;
-    QTimer *exitPoll = nullptr;
-    QByteArray pending;
-    TerminalInputGuard guard;
+    bool printed = false; // the process has printed something
 
-    VTermPos cursor{0, 0};
-    bool cursorVisible = true;
+    // painting: the cells changed since the last paint, and when that was
+    QRect dirty;
+    QTimer frame;
+    QElapsedTimer sincePaint;
 
     std::optional<Point> anchor;
     std::optional<Point> extent;
     bool selecting = false;
+    Qt::MouseButtons reported; // pressed buttons the program was told of
 
-    explicit Private(TerminalEmulatorView *view)
+    Private(TerminalEmulatorView *view, int rows, int cols)
         : q(view)
+        , screen(rows, cols, [this](QByteArrayView bytes) { session.write(bytes.toByteArray()); })
+        , session([this](QByteArrayView bytes) { screen.write(bytes); })
     {
+        frame.setSingleShot(true);
+        QObject::connect(&frame, &QTimer::timeout, q, [this] { repaintDirty(); });
+        QObject::connect(&session, &TerminalSession::read, q, [this] {
+            changed();
+            if (!printed) {
+                printed = true;
+                Q_EMIT q->firstOutput();
+            }
+        });
+        QObject::connect(&session, &TerminalSession::exited, q, [this](int status, int signal) {
+            const QString message = signal ? Kestrova::tr("Der Prozess wurde durch Signal %1 beendet.").arg(signal)
+                                           : Kestrova::tr("Der Prozess wurde beendet (Status %1).").arg(status);
+            feed("\x1b[0m\r\n" + message.toUtf8() + "\r\n");
+            Q_EMIT q->processExited(status);
+        });
     }
 
-    // libvterm callbacks
-    static int onDamage(VTermRect, void *user)
+    // What libvterm changed becomes one repaint per frame: the first change after a quiet spell
+    // is painted at once, later ones wait for the frame's end.
+    void changed()
     {
-        static_cast<Private *>(user)->q->update();
-        return 1;
-    }
-    static int onMoveRect(VTermRect, VTermRect, void *user)
-    {
-        static_cast<Private *>(user)->q->update();
-        return 1;
-    }
-    static int onMoveCursor(VTermPos pos, VTermPos, int, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        self->cursor = pos;
-        self->q->update();
-        return 1;
-    }
-    static int onTermProp(VTermProp prop, VTermValue *value, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        if (prop == VTERM_PROP_CURSORVISIBLE) {
-            self->cursorVisible = value->boolean;
-            self->q->update();
+        dirty |= screen.takeDamage();
+        if (dirty.isEmpty() || frame.isActive()) {
+            return;
         }
-        return 1;
-    }
-    static int onBell(void *) { return 1; }
-    static int onResize(int, int, void *) { return 1; }
-    static int onPushLine(int cols, const VTermScreenCell *cells, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        self->scrollback.emplace_back(cells, cells + cols);
-        if (int(self->scrollback.size()) > kScrollbackLimit) {
-            self->scrollback.pop_front();
-            ++self->dropped;
+        const qint64 waited = sincePaint.isValid() ? sincePaint.elapsed() : kFrameMs;
+        if (waited >= kFrameMs) {
+            repaintDirty();
+        } else {
+            frame.start(int(kFrameMs - waited));
         }
-        if (self->scroll > 0) {
-            // keep the lines the person is reading in place while new output arrives
-            self->scroll = std::min<int>(self->scroll + 1, int(self->scrollback.size()));
-        }
-        return 1;
-    }
-    static int onPopLine(int cols, VTermScreenCell *cells, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        if (self->scrollback.empty()) {
-            return 0;
-        }
-        const Cells line = std::move(self->scrollback.back());
-        self->scrollback.pop_back();
-        const VTermScreenCell blank = self->blankCell();
-        for (int c = 0; c < cols; ++c) {
-            cells[c] = c < int(line.size()) ? line[size_t(c)] : blank;
-        }
-        if (cols > 0 && cells[cols - 1].width > 1) {
-            cells[cols - 1] = blank; // a wide glyph cut in half by a narrower screen
-        }
-        self->scroll = std::min<int>(self->scroll, int(self->scrollback.size()));
-        return 1;
-    }
-    static void onOutput(const char *bytes, size_t length, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        self->write(QByteArray(bytes, qsizetype(length)));
     }
 
-    VTermScreenCell blankCell() const
+    void repaintDirty()
     {
-        VTermScreenCell cell{};
-        cell.width = 1;
-        vterm_state_get_default_colors(state, &cell.fg, &cell.bg);
-        return cell;
+        if (dirty.isEmpty()) {
+            return;
+        }
+        q->update(pixels(dirty));
+        dirty = QRect();
+        sincePaint.start();
     }
 
-    void applyColours()
+    QRect pixels(const QRect &cells) const
     {
-        VTermColor fg;
-        VTermColor bg;
-        vterm_color_rgb(&fg, uint8_t(foreground.red()), uint8_t(foreground.green()), uint8_t(foreground.blue()));
-        vterm_color_rgb(&bg, uint8_t(background.red()), uint8_t(background.green()), uint8_t(background.blue()));
-        vterm_state_set_default_colors(state, &fg, &bg);
+        return QRectF(cells.x() * cellWidth, cells.y() * cellHeight, cells.width() * cellWidth,
+                      cells.height() * cellHeight)
+            .toAlignedRect()
+            .adjusted(-1, 0, 1, 0); // italic and wide glyphs may reach over their cell
     }
 
-    QColor resolve(VTermColor color, bool isForeground) const
+    void feed(const QByteArray &bytes)
     {
-        if (isForeground && VTERM_COLOR_IS_DEFAULT_FG(&color)) {
-            return foreground;
-        }
-        if (!isForeground && VTERM_COLOR_IS_DEFAULT_BG(&color)) {
-            return background;
-        }
-        if (VTERM_COLOR_IS_INDEXED(&color)) {
-            vterm_screen_convert_color_to_rgb(screen, &color);
-        }
-        return toQColor(color);
+        screen.write(bytes);
+        changed();
     }
 
-    qint64 firstScreenLine() const { return dropped + qint64(scrollback.size()); }
-    qint64 firstVisibleLine() const { return firstScreenLine() - scroll; }
-
-    Cells line(qint64 id) const
-    {
-        const qint64 index = id - dropped;
-        if (index < 0) {
-            return {};
-        }
-        if (index < qint64(scrollback.size())) {
-            return scrollback[size_t(index)];
-        }
-        const qint64 row = index - qint64(scrollback.size());
-        if (row >= rows) {
-            return {};
-        }
-        Cells cells(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            vterm_screen_get_cell(screen, VTermPos{int(row), c}, &cells[size_t(c)]);
-        }
-        return cells;
-    }
-
-    static QString lineText(const Cells &cells, int from, int to)
+    static QString lineText(const TerminalCells &cells, int from, int to)
     {
         QString text;
         for (int c = std::max(0, from); c < std::min<int>(to, int(cells.size())); ++c) {
             if (cells[size_t(c)].chars[0] == kWideContinuation) {
                 continue;
             }
-            text += cellText(cells[size_t(c)]);
+            const QString glyph = TerminalScreen::cellText(cells[size_t(c)]);
+            text += glyph.isEmpty() ? QStringLiteral(" ") : glyph;
         }
         while (text.endsWith(QLatin1Char(' '))) {
             text.chop(1);
@@ -298,9 +168,22 @@ struct TerminalEmulatorView::Private
 
     Point pointAt(const QPointF &pos) const
     {
-        const int row = std::clamp(int(pos.y() / cellHeight), 0, std::max(0, rows - 1));
-        const int col = std::clamp(int(pos.x() / cellWidth + 0.5), 0, cols);
-        return {firstVisibleLine() + row, col};
+        const int row = std::clamp(int(pos.y() / cellHeight), 0, std::max(0, screen.rows() - 1));
+        const int col = std::clamp(int(pos.x() / cellWidth + 0.5), 0, screen.columns());
+        return {screen.firstVisibleLine() + row, col};
+    }
+
+    // The program asked for the mouse, and Shift does not keep it for the view's selection.
+    bool reportsMouse(Qt::KeyboardModifiers modifiers) const
+    {
+        return screen.mouse() != TerminalScreen::Mouse::None && !(modifiers & Qt::ShiftModifier) &&
+               screen.scrollOffset() == 0;
+    }
+
+    // Tells libvterm where the mouse is, so its next report names that cell.
+    void report(const QPointF &pos, Qt::KeyboardModifiers modifiers)
+    {
+        screen.mouseMove(int(pos.y() / cellHeight), int(pos.x() / cellWidth), TerminalKeys::modifiersOf(modifiers));
     }
 
     void updateMetrics()
@@ -309,420 +192,120 @@ struct TerminalEmulatorView::Private
         cellWidth = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
         cellHeight = std::max<qreal>(1, std::ceil(metrics.lineSpacing()));
         ascent = metrics.ascent();
+        fixedPitch = QFontInfo(q->font()).fixedPitch() &&
+                     metrics.horizontalAdvance(QStringLiteral("iW")) == 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    }
+
+    QSize gridFor(QSize size) const
+    {
+        return {std::max(2, int(size.width() / cellWidth)), std::max(1, int(size.height() / cellHeight))};
     }
 
     void resizeGrid()
     {
-        const int newCols = std::max(2, int(q->width() / cellWidth));
-        const int newRows = std::max(1, int(q->height() / cellHeight));
-        if (newCols == cols && newRows == rows) {
+        const QSize grid = gridFor(q->size());
+        if (grid == QSize(screen.columns(), screen.rows())) {
             return;
         }
-        const bool fewerRows = newRows < rows;
-        cols = newCols;
-        rows = newRows;
-        vterm_set_size(vt, rows, cols);
-        if (fewerRows) {
-            settleAfterFewerRows();
-        }
-        vterm_screen_flush_damage(screen);
-        if (master >= 0) {
-            winsize size{};
-            size.ws_row = ushort(rows);
-            size.ws_col = ushort(cols);
-            size.ws_xpixel = ushort(q->width());
-            size.ws_ypixel = ushort(q->height());
-            ::ioctl(master, TIOCSWINSZ, &size); // the kernel tells the foreground job with SIGWINCH
-        }
+        screen.resize(grid.height(), grid.width());
+        session.resize(grid, q->size());
+        screen.takeDamage();
+        dirty = QRect();
         q->update();
     }
 
-    // A grid with fewer rows can leave libvterm's state outside it: the top scroll margin where it
-    // was, and the cursor above the first row when the lines under it scrolled away; the next
-    // scroll or erase then writes to rows that do not exist. Like xterm on a resize, reset the
-    // margins, and put the cursor back on the grid.
-    void settleAfterFewerRows()
+    void startFailed(const QString &executable, const QString &reason)
     {
-        VTermPos at{};
-        vterm_state_get_cursorpos(state, &at);
-        const int row = std::clamp(at.row, 0, rows - 1);
-        const int col = std::clamp(at.col, 0, cols - 1);
-        // past the guard's text: a character it held back would land where the cursor is not
-        const QByteArray settle =
-            guard.interject("\x1b[r\x1b[" + QByteArray::number(row + 1) + ';' + QByteArray::number(col + 1) + 'H');
-        vterm_input_write(vt, settle.constData(), size_t(settle.size()));
-    }
-
-    // Every byte for libvterm passes here, so the guard sees the whole stream.
-    void input(QByteArrayView bytes)
-    {
-        const QByteArray safe = guard.filter(bytes);
-        vterm_input_write(vt, safe.constData(), size_t(safe.size()));
-    }
-
-    void feed(const QByteArray &bytes)
-    {
-        input(bytes);
-        vterm_screen_flush_damage(screen);
-        q->update();
-    }
-
-    void write(const QByteArray &bytes)
-    {
-        if (master < 0) {
-            return;
-        }
-        pending.append(bytes);
-        flush();
-    }
-
-    void flush()
-    {
-        while (!pending.isEmpty() && master >= 0) {
-            const ssize_t n = ::write(master, pending.constData(), size_t(pending.size()));
-            if (n > 0) {
-                pending.remove(0, n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                break;
-            } else {
-                pending.clear(); // the terminal is gone; nobody reads the rest
-            }
-        }
-        if (writeNotifier) {
-            writeNotifier->setEnabled(!pending.isEmpty());
-        }
-    }
-
-    void readAvailable()
-    {
-        char buffer[65536];
-        // bounded, so a process printing without pause never starves the event loop
-        for (int round = 0; round < 16 && master >= 0; ++round) {
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n > 0) {
-                input(QByteArrayView(buffer, n));
-                continue;
-            }
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                break;
-            }
-            closeMaster(); // end of file, or EIO once every holder of the terminal's other side is gone
-            reapIfExited();
-            break;
-        }
-        vterm_screen_flush_damage(screen);
-        q->update();
-    }
-
-    // Notifiers may be the sender of the running slot: disable now, delete later.
-    template<typename T>
-    static void retire(T *&object)
-    {
-        if (!object) {
-            return;
-        }
-        if constexpr (std::is_same_v<T, QTimer>) {
-            object->stop();
-        } else {
-            object->setEnabled(false);
-        }
-        object->deleteLater();
-        object = nullptr;
-    }
-
-    void closeMaster()
-    {
-        retire(readNotifier);
-        retire(writeNotifier);
-        if (master >= 0) {
-            ::close(master);
-            master = -1;
-        }
-        pending.clear();
-    }
-
-    void stopWatchingExit()
-    {
-        retire(exitNotifier);
-        retire(exitPoll);
-        if (pidfd >= 0) {
-            ::close(pidfd);
-            pidfd = -1;
-        }
-    }
-
-    void reapIfExited()
-    {
-        if (!running) {
-            return;
-        }
-        int status = 0;
-        pid_t got;
-        do {
-            got = ::waitpid(pid, &status, WNOHANG);
-        } while (got < 0 && errno == EINTR);
-        if (got == 0) {
-            return;
-        }
-        running = false;
-        stopWatchingExit();
-        if (master >= 0) {
-            readAvailable(); // show the last output before saying that the process ended
-        }
-        int code = 0;
-        QString message;
-        if (got > 0 && WIFSIGNALED(status)) {
-            code = 128 + WTERMSIG(status);
-            message = Kestrova::tr("Der Prozess wurde durch Signal %1 beendet.").arg(WTERMSIG(status));
-        } else {
-            code = got > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            message = Kestrova::tr("Der Prozess wurde beendet (Status %1).").arg(code);
-        }
-        feed("\x1b[0m\r\n" + message.toUtf8() + "\r\n");
-        Q_EMIT q->processExited(code);
-    }
-
-    void watchExit()
-    {
-#if defined(__linux__) && defined(SYS_pidfd_open)
-        pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
-        if (pidfd >= 0) {
-            ::fcntl(pidfd, F_SETFD, FD_CLOEXEC);
-            exitNotifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, q);
-            QObject::connect(exitNotifier, &QSocketNotifier::activated, q, [this] { reapIfExited(); });
-            return;
-        }
-#endif
-        exitPoll = new QTimer(q);
-        exitPoll->setInterval(250);
-        QObject::connect(exitPoll, &QTimer::timeout, q, [this] { reapIfExited(); });
-        exitPoll->start();
-    }
-
-    void startFailed(const QString &executable, int error)
-    {
-        const QString reason = QString::fromLocal8Bit(std::strerror(error));
         feed(Kestrova::tr("Das Terminal konnte „%1“ nicht starten: %2").arg(executable, reason).toUtf8() + "\r\n");
     }
 };
 
 TerminalEmulatorView::TerminalEmulatorView(const QRect &frame, QWidget *parent)
     : QWidget(parent)
-    , d(std::make_unique<Private>(this))
 {
-    setGeometry(frame);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setCursor(Qt::IBeamCursor);
+    setMouseTracking(true); // for programs that ask to hear of every move
 
-    d->foreground = palette().color(QPalette::Text);
-    d->background = palette().color(QPalette::Base);
+    const QFontMetricsF metrics(font());
+    const int cols = std::max(2, int(frame.width() / std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')))));
+    const int rows = std::max(1, int(frame.height() / std::max<qreal>(1, std::ceil(metrics.lineSpacing()))));
+    d = std::make_unique<Private>(this, rows, cols);
+    setGeometry(frame);
     d->updateMetrics();
-    d->cols = std::max(2, int(frame.width() / d->cellWidth));
-    d->rows = std::max(1, int(frame.height() / d->cellHeight));
-
-    d->vt = vterm_new(d->rows, d->cols);
-    vterm_set_utf8(d->vt, 1);
-    vterm_output_set_callback(d->vt, &Private::onOutput, d.get());
-    d->screen = vterm_obtain_screen(d->vt);
-    d->state = vterm_obtain_state(d->vt);
-    static const VTermScreenCallbacks callbacks = {
-        &Private::onDamage, &Private::onMoveRect, &Private::onMoveCursor, &Private::onTermProp,
-        &Private::onBell,   &Private::onResize,   &Private::onPushLine,   &Private::onPopLine,
-    };
-    vterm_screen_set_callbacks(d->screen, &callbacks, d.get());
-    vterm_screen_enable_altscreen(d->screen, 1);
-    vterm_state_set_bold_highbright(d->state, 1);
-    d->applyColours();
-    vterm_screen_reset(d->screen, 1);
+    d->screen.setColours(palette().color(QPalette::Text), palette().color(QPalette::Base));
+    d->screen.takeDamage();
 }
 
-TerminalEmulatorView::~TerminalEmulatorView()
-{
-    d->stopWatchingExit();
-    d->closeMaster(); // the shell gets its hang-up, as when a terminal window closes
-    if (d->running) {
-        ::kill(d->pid, SIGHUP);
-        ::waitpid(d->pid, nullptr, WNOHANG);
-    }
-    vterm_free(d->vt);
-}
+TerminalEmulatorView::~TerminalEmulatorView() = default;
 
 void TerminalEmulatorView::startProcess(const QString &executable, const QStringList &arguments,
                                         const QStringList &environment, const QString &processName,
                                         const std::optional<QString> &currentDirectory)
 {
-    if (d->pid != 0) {
+    if (d->session.pid() != 0) {
         return; // one process per view
     }
-
-    // everything the child needs is prepared before fork: only async-signal-safe calls may follow
-    ForkExec::CStrings argv;
-    argv.add(processName.toUtf8());
-    for (const QString &argument : arguments) {
-        argv.add(argument.toUtf8());
-    }
-    ForkExec::CStrings envp;
-    for (const QString &entry : environment) {
-        envp.add(entry.toUtf8());
-    }
-    const QByteArray exe = QFile::encodeName(executable);
-    const QByteArray dir = currentDirectory ? QFile::encodeName(*currentDirectory) : QByteArray();
-    char **argvp = argv.terminated();
-    char **envpp = envp.terminated();
-    const long maxFd = ForkExec::descriptorLimit();
-
-    const int master = openMaster();
-    char slaveName[256] = {};
-    int slave = -1;
-    int report[2] = {-1, -1};
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
-        ::ptsname_r(master, slaveName, sizeof slaveName) != 0 ||
-        (slave = ::open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0 || !ForkExec::makePipe(report)) {
-        const int error = errno;
-        if (master >= 0) {
-            ::close(master);
-        }
-        if (slave >= 0) {
-            ::close(slave);
-        }
+    QString error;
+    if (!d->session.start(executable, arguments, environment, processName, currentDirectory, gridSize(), size(),
+                          &error)) {
         d->startFailed(executable, error);
-        return;
     }
-
-    termios attributes{};
-    if (::tcgetattr(slave, &attributes) == 0) {
-#ifdef IUTF8
-        attributes.c_iflag |= IUTF8;
-#endif
-        attributes.c_cc[VERASE] = 0x7f;
-        ::tcsetattr(slave, TCSANOW, &attributes);
-    }
-    winsize size{};
-    size.ws_row = ushort(d->rows);
-    size.ws_col = ushort(d->cols);
-    size.ws_xpixel = ushort(width());
-    size.ws_ypixel = ushort(height());
-    ::ioctl(slave, TIOCSWINSZ, &size);
-
-    // block signals across fork, so no handler of ours runs in the child before exec
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (int sig = 1; sig < NSIG; ++sig) {
-            if (sig != SIGKILL && sig != SIGSTOP) {
-                struct sigaction action
-                {
-                };
-                action.sa_handler = SIG_DFL;
-                ::sigaction(sig, &action, nullptr);
-            }
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::setsid();
-        ::ioctl(slave, TIOCSCTTY, 0);
-        ::dup2(slave, STDIN_FILENO);
-        ::dup2(slave, STDOUT_FILENO);
-        ::dup2(slave, STDERR_FILENO);
-        ForkExec::closeOnExecFrom3(maxFd);
-        if (!dir.isEmpty() && ::chdir(dir.constData()) != 0) {
-            ForkExec::reportErrnoAndExit(report[1]);
-        }
-        ::execve(exe.constData(), argvp, envpp);
-        ForkExec::reportErrnoAndExit(report[1]);
-    }
-    const int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    ::close(slave);
-    ::close(report[1]);
-    if (pid < 0) {
-        ::close(report[0]);
-        ::close(master);
-        d->startFailed(executable, forkError);
-        return;
-    }
-
-    const std::optional<int> execError = ForkExec::awaitExec(report[0]);
-    d->pid = pid;
-    if (execError) {
-        ::close(master);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        d->startFailed(executable, *execError);
-        return;
-    }
-
-    d->master = master;
-    d->running = true;
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    d->readNotifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
-    connect(d->readNotifier, &QSocketNotifier::activated, this, [this] { d->readAvailable(); });
-    d->writeNotifier = new QSocketNotifier(master, QSocketNotifier::Write, this);
-    d->writeNotifier->setEnabled(false);
-    connect(d->writeNotifier, &QSocketNotifier::activated, this, [this] { d->flush(); });
-    d->watchExit();
 }
 
 void TerminalEmulatorView::send(const QString &text)
 {
-    d->write(text.toUtf8());
+    d->session.write(text.toUtf8());
+}
+
+bool TerminalEmulatorView::hasPrinted() const
+{
+    return d->printed;
 }
 
 bool TerminalEmulatorView::isRunning() const
 {
-    return d->running;
+    return d->session.running();
 }
 
 qint64 TerminalEmulatorView::processId() const
 {
-    return d->pid;
+    return d->session.pid();
 }
 
 QSize TerminalEmulatorView::gridSize() const
 {
-    return {d->cols, d->rows};
+    return {d->screen.columns(), d->screen.rows()};
 }
 
 QString TerminalEmulatorView::screenText() const
 {
     QStringList lines;
-    const qint64 first = d->firstVisibleLine();
-    for (int r = 0; r < d->rows; ++r) {
-        lines << Private::lineText(d->line(first + r), 0, d->cols);
+    const qint64 first = d->screen.firstVisibleLine();
+    for (int r = 0; r < d->screen.rows(); ++r) {
+        lines << Private::lineText(d->screen.line(first + r), 0, d->screen.columns());
     }
     return lines.join(QLatin1Char('\n'));
 }
 
 int TerminalEmulatorView::scrollbackLineCount() const
 {
-    return int(d->scrollback.size());
+    return d->screen.scrollbackLineCount();
 }
 
 int TerminalEmulatorView::scrollOffset() const
 {
-    return d->scroll;
+    return d->screen.scrollOffset();
 }
 
 void TerminalEmulatorView::setScrollOffset(int lines)
 {
-    lines = std::clamp(lines, 0, int(d->scrollback.size()));
-    if (lines == d->scroll) {
-        return;
+    if (d->screen.setScrollOffset(lines)) {
+        d->changed();
     }
-    d->scroll = lines;
-    update();
 }
 
 QString TerminalEmulatorView::selectedText() const
@@ -735,15 +318,15 @@ QString TerminalEmulatorView::selectedText() const
     for (qint64 id = from.line; id <= to.line; ++id) {
         const int start = id == from.line ? from.col : 0;
         const int end = id == to.line ? to.col : std::numeric_limits<int>::max();
-        lines << Private::lineText(d->line(id), start, end);
+        lines << Private::lineText(d->screen.line(id), start, end);
     }
     return lines.join(QLatin1Char('\n'));
 }
 
 void TerminalEmulatorView::selectAll()
 {
-    d->anchor = Private::Point{d->dropped, 0};
-    d->extent = Private::Point{d->firstScreenLine() + d->rows - 1, d->cols};
+    d->anchor = Private::Point{d->screen.firstLine(), 0};
+    d->extent = Private::Point{d->screen.firstScreenLine() + d->screen.rows() - 1, d->screen.columns()};
     update();
 }
 
@@ -776,9 +359,9 @@ void TerminalEmulatorView::pasteText(QString text)
     // a pasted line break acts like Return, as in other terminals
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    vterm_keyboard_start_paste(d->vt);
-    d->write(text.toUtf8());
-    vterm_keyboard_end_paste(d->vt);
+    d->screen.startPaste();
+    d->session.write(text.toUtf8());
+    d->screen.endPaste();
     setScrollOffset(0);
 }
 
@@ -799,9 +382,7 @@ QString TerminalEmulatorView::pastable(QString text)
 
 void TerminalEmulatorView::processOutput(QByteArrayView output)
 {
-    d->input(output);
-    vterm_screen_flush_damage(d->screen);
-    update();
+    d->feed(output.toByteArray());
 }
 
 QSize TerminalEmulatorView::sizeHint() const
@@ -810,6 +391,8 @@ QSize TerminalEmulatorView::sizeHint() const
 }
 
 namespace {
+
+using TerminalKeys::kControl;
 
 bool isCopyKey(const QKeyEvent *event)
 {
@@ -830,97 +413,6 @@ bool isPasteKey(const QKeyEvent *event)
 #endif
 }
 
-std::optional<char> controlByte(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        return char(key - Qt::Key_A + 1);
-    }
-    switch (key) {
-    case Qt::Key_At:
-    case Qt::Key_Space:
-    case Qt::Key_2:
-        return char(0x00);
-    case Qt::Key_BracketLeft:
-    case Qt::Key_3:
-        return char(0x1b);
-    case Qt::Key_Backslash:
-    case Qt::Key_4:
-        return char(0x1c);
-    case Qt::Key_BracketRight:
-    case Qt::Key_5:
-        return char(0x1d);
-    case Qt::Key_AsciiCircum:
-    case Qt::Key_6:
-        return char(0x1e);
-    case Qt::Key_Underscore:
-    case Qt::Key_Minus:
-    case Qt::Key_Slash:
-    case Qt::Key_7:
-        return char(0x1f);
-    case Qt::Key_Question:
-    case Qt::Key_8:
-        return char(0x7f);
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<VTermKey> specialKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VTERM_KEY_ENTER;
-    case Qt::Key_Backspace:
-        return VTERM_KEY_BACKSPACE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VTERM_KEY_TAB;
-    case Qt::Key_Escape:
-        return VTERM_KEY_ESCAPE;
-    case Qt::Key_Up:
-        return VTERM_KEY_UP;
-    case Qt::Key_Down:
-        return VTERM_KEY_DOWN;
-    case Qt::Key_Left:
-        return VTERM_KEY_LEFT;
-    case Qt::Key_Right:
-        return VTERM_KEY_RIGHT;
-    case Qt::Key_Insert:
-        return VTERM_KEY_INS;
-    case Qt::Key_Delete:
-        return VTERM_KEY_DEL;
-    case Qt::Key_Home:
-        return VTERM_KEY_HOME;
-    case Qt::Key_End:
-        return VTERM_KEY_END;
-    case Qt::Key_PageUp:
-        return VTERM_KEY_PAGEUP;
-    case Qt::Key_PageDown:
-        return VTERM_KEY_PAGEDOWN;
-    default:
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-            return VTermKey(VTERM_KEY_FUNCTION(key - Qt::Key_F1 + 1));
-        }
-        return std::nullopt;
-    }
-}
-
-VTermModifier modifiersOf(Qt::KeyboardModifiers modifiers)
-{
-    int result = VTERM_MOD_NONE;
-    if (modifiers & Qt::ShiftModifier) {
-        result |= VTERM_MOD_SHIFT;
-    }
-    if (modifiers & Qt::AltModifier) {
-        result |= VTERM_MOD_ALT;
-    }
-    if (modifiers & kControl) {
-        result |= VTERM_MOD_CTRL;
-    }
-    return VTermModifier(result);
-}
-
 // Keys the terminal keeps for itself even where the window has a shortcut on them.
 bool terminalKeepsKey(const QKeyEvent *event)
 {
@@ -928,7 +420,7 @@ bool terminalKeepsKey(const QKeyEvent *event)
         return true;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return (modifiers & kControl) && !(modifiers & Qt::ShiftModifier) && controlByte(event->key());
+    return (modifiers & kControl) && !(modifiers & Qt::ShiftModifier) && TerminalKeys::controlByte(event->key());
 }
 
 } // namespace
@@ -962,30 +454,8 @@ void TerminalEmulatorView::keyPressEvent(QKeyEvent *event)
         paste();
         return;
     }
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const VTermModifier mod = modifiersOf(modifiers);
-    if (const std::optional<VTermKey> key = specialKey(event->key())) {
-        vterm_keyboard_key(d->vt, *key, mod);
-    } else if (modifiers & kControl) {
-        const std::optional<char> byte = controlByte(event->key());
-        if (!byte) {
-            event->ignore();
-            return;
-        }
-        QByteArray bytes(1, *byte);
-        if (modifiers & Qt::AltModifier) {
-            bytes.prepend('\x1b');
-        }
-        d->write(bytes);
-    } else if (!event->text().isEmpty()) {
-        QByteArray bytes = event->text().toUtf8();
-#ifndef Q_OS_MACOS
-        if (modifiers & Qt::AltModifier) {
-            bytes.prepend('\x1b'); // Alt as Meta; on a Mac, Option composes characters instead
-        }
-#endif
-        d->write(bytes);
-    } else {
+    if (!d->screen.press(
+            TerminalKeys::encode(event->key(), event->modifiers(), event->text(), d->screen.extendedKeys()))) {
         event->ignore();
         return;
     }
@@ -995,7 +465,7 @@ void TerminalEmulatorView::keyPressEvent(QKeyEvent *event)
 void TerminalEmulatorView::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty()) {
-        d->write(event->commitString().toUtf8());
+        d->session.write(event->commitString().toUtf8());
         setScrollOffset(0);
     }
     event->accept();
@@ -1004,8 +474,9 @@ void TerminalEmulatorView::inputMethodEvent(QInputMethodEvent *event)
 QVariant TerminalEmulatorView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle) {
-        const int row = int(d->firstScreenLine() + d->cursor.row - d->firstVisibleLine());
-        return QRectF(d->cursor.col * d->cellWidth, row * d->cellHeight, d->cellWidth, d->cellHeight).toRect();
+        const VTermPos cursor = d->screen.cursor();
+        const int row = int(d->screen.firstScreenLine() + cursor.row - d->screen.firstVisibleLine());
+        return QRectF(cursor.col * d->cellWidth, row * d->cellHeight, d->cellWidth, d->cellHeight).toRect();
     }
     if (query == Qt::ImFont) {
         return font();
@@ -1015,14 +486,14 @@ QVariant TerminalEmulatorView::inputMethodQuery(Qt::InputMethodQuery query) cons
 
 void TerminalEmulatorView::focusInEvent(QFocusEvent *event)
 {
-    vterm_state_focus_in(d->state);
+    d->screen.focus(true);
     update();
     QWidget::focusInEvent(event);
 }
 
 void TerminalEmulatorView::focusOutEvent(QFocusEvent *event)
 {
-    vterm_state_focus_out(d->state);
+    d->screen.focus(false);
     update();
     QWidget::focusOutEvent(event);
 }
@@ -1040,81 +511,50 @@ void TerminalEmulatorView::changeEvent(QEvent *event)
         d->resizeGrid();
         update();
     } else if (event->type() == QEvent::PaletteChange) {
-        d->foreground = palette().color(QPalette::Text);
-        d->background = palette().color(QPalette::Base);
-        d->applyColours();
+        d->screen.setColours(palette().color(QPalette::Text), palette().color(QPalette::Base));
+        d->screen.takeDamage();
         update();
     }
     QWidget::changeEvent(event);
 }
 
-void TerminalEmulatorView::paintEvent(QPaintEvent *)
+void TerminalEmulatorView::paintEvent(QPaintEvent *event)
 {
+    const TerminalScreen &screen = d->screen;
+    const QColor background = screen.background();
     QPainter painter(this);
-    painter.fillRect(rect(), d->background);
-    const QColor highlight = palette().color(QPalette::Highlight);
-    const QColor highlightedText = palette().color(QPalette::HighlightedText);
-    const QFont base = font();
-    QFont current = base;
-    painter.setFont(current);
-
-    const qint64 first = d->firstVisibleLine();
-    const VTermScreenCell blank = d->blankCell();
-    for (int r = 0; r < d->rows; ++r) {
-        const Cells cells = d->line(first + r);
-        const qreal y = r * d->cellHeight;
-        for (int c = 0; c < d->cols; ++c) {
-            const VTermScreenCell &cell = c < int(cells.size()) ? cells[size_t(c)] : blank;
-            if (cell.chars[0] == kWideContinuation) {
-                continue;
-            }
-            QColor fg = d->resolve(cell.fg, true);
-            QColor bg = d->resolve(cell.bg, false);
-            if (cell.attrs.reverse) {
-                std::swap(fg, bg);
-            }
-            if (d->selected(first + r, c)) {
-                fg = highlightedText;
-                bg = highlight;
-            }
-            const QRectF box(c * d->cellWidth, y, std::max(1, int(cell.width)) * d->cellWidth, d->cellHeight);
-            if (bg != d->background) {
-                painter.fillRect(box, bg);
-            }
-            if (cell.chars[0] == 0 || cell.chars[0] == ' ') {
-                continue;
-            }
-            QFont wanted = base;
-            wanted.setBold(cell.attrs.bold);
-            wanted.setItalic(cell.attrs.italic);
-            wanted.setUnderline(cell.attrs.underline != VTERM_UNDERLINE_OFF);
-            wanted.setStrikeOut(cell.attrs.strike);
-            if (wanted != current) {
-                current = wanted;
-                painter.setFont(current);
-            }
-            painter.setPen(fg);
-            painter.drawText(QPointF(box.left(), y + d->ascent), cellText(cell));
-        }
+    TerminalPainter cells{font(),
+                          d->fixedPitch,
+                          d->cellWidth,
+                          d->cellHeight,
+                          d->ascent,
+                          palette().color(QPalette::Highlight),
+                          palette().color(QPalette::HighlightedText),
+                          {}};
+    if (d->hasSelection()) {
+        cells.selected = [this](qint64 line, int column) { return d->selected(line, column); };
     }
+    cells.paint(painter, screen, event->rect());
 
-    const qint64 cursorLine = d->firstScreenLine() + d->cursor.row;
-    if (d->cursorVisible && cursorLine >= first && cursorLine < first + d->rows) {
-        const QRectF box(d->cursor.col * d->cellWidth, (cursorLine - first) * d->cellHeight, d->cellWidth,
-                         d->cellHeight);
+    const QFont base = font();
+    const qint64 first = screen.firstVisibleLine();
+    const VTermPos cursor = screen.cursor();
+    const qint64 cursorLine = screen.firstScreenLine() + cursor.row;
+    if (screen.cursorVisible() && cursorLine >= first && cursorLine < first + screen.rows()) {
+        const QRectF box(cursor.col * d->cellWidth, (cursorLine - first) * d->cellHeight, d->cellWidth, d->cellHeight);
         if (hasFocus()) {
-            painter.fillRect(box, d->foreground);
+            painter.fillRect(box, screen.foreground());
             VTermScreenCell cell{};
-            vterm_screen_get_cell(d->screen, d->cursor, &cell);
+            screen.cell(cursor.row, cursor.col, &cell);
             if (cell.chars[0] != 0 && cell.chars[0] != kWideContinuation) {
                 QFont wanted = base;
                 wanted.setBold(cell.attrs.bold);
                 painter.setFont(wanted);
-                painter.setPen(d->background);
-                painter.drawText(QPointF(box.left(), box.top() + d->ascent), cellText(cell));
+                painter.setPen(background);
+                painter.drawText(QPointF(box.left(), box.top() + d->ascent), TerminalScreen::cellText(cell));
             }
         } else {
-            painter.setPen(d->foreground);
+            painter.setPen(screen.foreground());
             painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
         }
     }
@@ -1123,6 +563,14 @@ void TerminalEmulatorView::paintEvent(QPaintEvent *)
 void TerminalEmulatorView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
+    if (d->reportsMouse(event->modifiers())) {
+        if (const int button = TerminalKeys::mouseButton(event->button())) {
+            d->report(event->position(), event->modifiers());
+            d->screen.mouseButton(button, true, TerminalKeys::modifiersOf(event->modifiers()));
+            d->reported |= event->button();
+        }
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         d->anchor = d->extent = d->pointAt(event->position());
         d->selecting = true;
@@ -1137,11 +585,21 @@ void TerminalEmulatorView::mouseMoveEvent(QMouseEvent *event)
     if (d->selecting) {
         d->extent = d->pointAt(event->position());
         update();
+    } else if (d->reported || d->reportsMouse(event->modifiers())) {
+        // libvterm reports a move only in the mode that asked for it
+        d->report(event->position(), event->modifiers());
     }
 }
 
 void TerminalEmulatorView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (d->reported & event->button()) {
+        d->reported &= ~event->button();
+        d->report(event->position(), event->modifiers());
+        d->screen.mouseButton(TerminalKeys::mouseButton(event->button()), false,
+                              TerminalKeys::modifiersOf(event->modifiers()));
+        return;
+    }
     if (event->button() != Qt::LeftButton || !d->selecting) {
         return;
     }
@@ -1155,20 +613,39 @@ void TerminalEmulatorView::mouseReleaseEvent(QMouseEvent *event)
 
 void TerminalEmulatorView::wheelEvent(QWheelEvent *event)
 {
-    d->wheelRemainder += event->angleDelta().y();
-    const int lines = d->wheelRemainder / kWheelStep;
-    d->wheelRemainder -= lines * kWheelStep;
-    setScrollOffset(d->scroll + lines);
     event->accept();
+    const TerminalKeys::Wheel use =
+        TerminalKeys::wheelUse(d->screen.altScreen(), d->reportsMouse(event->modifiers()), event->modifiers());
+    // one report per notch, as a mouse sends it; lines otherwise
+    const int step = use == TerminalKeys::Wheel::Report ? 3 * kWheelStep : kWheelStep;
+    d->wheelRemainder += event->angleDelta().y();
+    const int steps = d->wheelRemainder / step;
+    d->wheelRemainder -= steps * step;
+    if (use == TerminalKeys::Wheel::ScrollBack) {
+        setScrollOffset(scrollOffset() + steps);
+        return;
+    }
+    const VTermModifier modifiers = TerminalKeys::modifiersOf(event->modifiers());
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (use == TerminalKeys::Wheel::Report) {
+            d->report(event->position(), event->modifiers());
+            d->screen.mouseButton(steps > 0 ? 4 : 5, true, modifiers);
+        } else {
+            d->screen.press(TerminalKeys::Special{steps > 0 ? VTERM_KEY_UP : VTERM_KEY_DOWN, VTERM_MOD_NONE});
+        }
+    }
 }
 
 void TerminalEmulatorView::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (event->reason() == QContextMenuEvent::Mouse && d->reportsMouse(event->modifiers())) {
+        return; // the right button went to the program
+    }
     QMenu menu(this);
     QAction *copyAction = menu.addAction(Kestrova::tr("Kopieren"), this, &TerminalEmulatorView::copy);
     copyAction->setEnabled(d->hasSelection());
     QAction *pasteAction = menu.addAction(Kestrova::tr("Einfügen"), this, &TerminalEmulatorView::paste);
-    pasteAction->setEnabled(!QGuiApplication::clipboard()->text().isEmpty() && d->running);
+    pasteAction->setEnabled(!QGuiApplication::clipboard()->text().isEmpty() && isRunning());
     menu.addSeparator();
     menu.addAction(Kestrova::tr("Alles auswählen"), this, &TerminalEmulatorView::selectAll);
     menu.exec(event->globalPos());

@@ -28,6 +28,8 @@ public:
     virtual void send(const QString &text);
 
     bool isRunning() const;
+    // The process has printed something: a shell is ready for input once it shows its prompt.
+    bool hasPrinted() const;
     // The running (or last) process's id, 0 before a start.
     qint64 processId() const;
     // Columns and rows of the terminal grid.
@@ -52,6 +54,8 @@ public:
 Q_SIGNALS:
     // The process has ended and been reaped: its exit status, or 128 + the signal that ended it.
     void processExited(int status);
+    // The process printed for the first time.
+    void firstOutput();
 
 protected:
     // Shows bytes as if the process had printed them.

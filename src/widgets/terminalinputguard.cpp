@@ -1,6 +1,10 @@
 #include "widgets/terminalinputguard.h"
 
 #include <QChar>
+#include <QList>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -8,6 +12,13 @@ constexpr char kEscape = '\x1b';
 constexpr char kCancel = '\x18';
 constexpr QByteArrayView kRestoreCursor = "[?1048l";    // after an escape byte: CSI ? 1048 l
 constexpr QByteArrayView kReplacement = "\xef\xbf\xbd"; // U+FFFD
+constexpr qsizetype kMaxKeyboardParameters = 16;        // enough for any keyboard request
+constexpr qsizetype kMaxKittyFlags = 16;                // kitty keeps as many, dropping the oldest
+
+bool isPrintableAscii(char c)
+{
+    return c >= 0x20 && c < 0x7f;
+}
 
 bool isIntermediate(unsigned char c)
 {
@@ -72,6 +83,16 @@ bool mayCombine(char32_t c)
     }
 }
 
+// Whether the parser surely draws the character one cell wide. It draws East Asian wide
+// characters and many emoji two cells wide, by tables of its own; outside these ranges (Latin,
+// Greek, Cyrillic and the other alphabets, punctuation, arrows, mathematical operators, box
+// drawing, blocks, Braille, private use) it draws none so.
+bool surelyNarrow(char32_t c)
+{
+    return c < 0x1100 || (c >= 0x1200 && c < 0x2300) || (c >= 0x2400 && c < 0x25fd) || (c >= 0x2800 && c < 0x2900) ||
+           (c >= 0xe000 && c < 0xf900);
+}
+
 bool isContinuation(unsigned char c)
 {
     return c >= 0x80 && c < 0xc0;
@@ -102,46 +123,69 @@ qsizetype sequenceLength(unsigned char c)
 
 QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
-    QByteArray out;
-    out.reserve(output.size() + 1);
-    for (const char c : output) {
-        take(c, out);
+    Output out;
+    out.bytes.reserve(size_t(output.size()) + 1);
+    const char *const end = output.data() + output.size();
+    for (const char *at = output.data(); at != end;) {
+        if (m_state == State::Normal && m_utf8.isEmpty() && isPrintableAscii(*at)) {
+            // plain text, most of any output, goes on in one piece
+            const char *const start = at;
+            while (at != end && isPrintableAscii(*at)) {
+                ++at;
+            }
+            out.bytes.append(start, size_t(at - start));
+            m_lastGlyphNarrow = true;
+            m_marks = 0;
+            continue;
+        }
+        take(*at++, out);
     }
-    return out;
+    return QByteArray(out.bytes.data(), qsizetype(out.bytes.size()));
 }
 
 QByteArray TerminalInputGuard::interject(QByteArrayView sequence)
 {
     m_state = State::Normal;
-    m_utf8.clear();
     leaveString();
-    return filter(sequence);
+    // the parser has not seen the start of an unfinished character: it goes on after the sequence
+    const QByteArray held = std::exchange(m_utf8, QByteArray());
+    const QByteArray out = filter(sequence);
+    m_utf8 = held;
+    return out;
 }
 
 // Mirrors the byte loop of libvterm's vterm_input_write.
-void TerminalInputGuard::take(char c, QByteArray &out)
+void TerminalInputGuard::take(char c, Output &out)
 {
     const auto u = static_cast<unsigned char>(c);
     if (!m_utf8.isEmpty()) {
         if (isContinuation(u)) {
             m_utf8.append(c);
             if (m_utf8.size() == sequenceLength(static_cast<unsigned char>(m_utf8.front()))) {
-                // a C1 control as text has width -1 for the parser, which then moves the cursor
-                // off the line's left end
-                const bool c1 = m_utf8.size() == 2 && static_cast<unsigned char>(m_utf8[0]) == 0xc2 &&
-                                static_cast<unsigned char>(m_utf8[1]) < 0xa0;
-                if (!mayCombine(decode(m_utf8))) {
+                const char32_t character = decode(m_utf8);
+                if (character >= 0x80 && character < 0xa0) {
+                    // a C1 control as text has width -1 for the parser, which then moves the
+                    // cursor off the line's left end; terminals show nothing for it
+                } else if (!mayCombine(character)) {
                     m_marks = 0;
-                    out.append(c1 ? kReplacement : QByteArrayView(m_utf8));
-                } else if (++m_marks <= kMaxMarks) {
-                    out.append(m_utf8);
+                    m_lastGlyphNarrow = surelyNarrow(character);
+                    out.put(m_utf8);
+                } else {
+                    if (!surelyNarrow(character)) {
+                        m_lastGlyphNarrow = false; // the parser may count it as a wide glyph of its own
+                    }
+                    if (++m_marks <= kMaxMarks) {
+                        out.put(m_utf8);
+                    }
                 }
-                m_utf8.clear();
+                m_utf8.truncate(0);
             }
             return;
         }
-        out.append(kReplacement); // a broken sequence shows as one replacement character
-        m_utf8.clear();
+        out.put(kReplacement); // a broken sequence shows as one replacement character
+        m_lastGlyphNarrow = true;
+        m_marks = 0;
+        m_utf8.truncate(0);
     }
     if (m_state == State::EscapeInString) {
         // controls inside a string act at once and keep it going; the held escape waits for them
@@ -155,14 +199,14 @@ void TerminalInputGuard::take(char c, QByteArray &out)
             return;
         }
         leaveString();
-        out.append(kEscape);
+        out.put(kEscape);
         m_escapeIntermediates = false;
         if (u == 0x18 || u == 0x1a) {
             m_state = State::Normal;
-            out.append(c);
+            out.put(c);
         } else if (u == 0x1b) {
             m_state = State::Escape;
-            out.append(c);
+            out.put(c);
         } else {
             m_state = State::Escape;
             escapeByte(c, out);
@@ -177,7 +221,7 @@ void TerminalInputGuard::take(char c, QByteArray &out)
     if (u == 0x18 || u == 0x1a) { // CAN, SUB
         leaveString();
         m_state = State::Normal;
-        out.append(c);
+        out.put(c);
         return;
     }
     if (u == 0x1b) {
@@ -187,7 +231,7 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         }
         m_state = State::Escape;
         m_escapeIntermediates = false;
-        out.append(c);
+        out.put(c);
         return;
     }
     if (u < 0x20 && !(u == 0x07 && m_state == State::String)) {
@@ -212,26 +256,27 @@ void TerminalInputGuard::take(char c, QByteArray &out)
         }
         break;
     case State::Normal:
-        m_lastGlyphNarrow = u < 0x80;
         if (sequenceLength(u) > 1) {
             m_utf8.append(c); // handed on once complete
         } else {
+            // ASCII, or a stray byte the parser shows as one replacement character
+            m_lastGlyphNarrow = true;
             m_marks = 0;
-            out.append(c);
+            out.put(c);
         }
         break;
     case State::EscapeInString:
-        out.append(c);
+        out.put(c);
         break;
     }
 }
 
-void TerminalInputGuard::inString(char c, QByteArray &out)
+void TerminalInputGuard::inString(char c, Output &out)
 {
     if (m_state != State::String && m_state != State::EscapeInString) {
-        out.append(c); // a control outside a string
+        out.put(c); // a control outside a string
     } else if (!m_deviceString) {
-        out.append(c);
+        out.put(c);
     } else if (m_droppingRequest) {
         return;
     } else if (m_request.size() < kMaxRequest) {
@@ -239,21 +284,21 @@ void TerminalInputGuard::inString(char c, QByteArray &out)
     } else {
         m_request.clear();
         m_droppingRequest = true;
-        out.append(kCancel); // too long for any request: the parser drops the string
+        out.put(kCancel); // too long for any request: the parser drops the string
     }
 }
 
-void TerminalInputGuard::endString(QByteArrayView terminator, QByteArray &out)
+void TerminalInputGuard::endString(QByteArrayView terminator, Output &out)
 {
     m_state = State::Normal;
     if (!m_deviceString) {
-        out.append(terminator);
+        out.put(terminator);
     } else if (!m_droppingRequest) {
         if (parserCannotAnswer(m_request)) {
-            out.append(kCancel);
+            out.put(kCancel);
         } else {
-            out.append(m_request);
-            out.append(terminator);
+            out.put(m_request);
+            out.put(terminator);
         }
     }
     leaveString();
@@ -266,13 +311,17 @@ void TerminalInputGuard::leaveString()
     m_request.clear();
 }
 
-void TerminalInputGuard::escapeByte(char c, QByteArray &out)
+void TerminalInputGuard::escapeByte(char c, Output &out)
 {
     const auto u = static_cast<unsigned char>(c);
+    if (c == 'c' && !m_escapeIntermediates) {
+        m_modifyOtherKeys = 0; // a full reset
+        m_kittyFlags.clear();
+    }
     if (c == '8' && !m_escapeIntermediates) {
         // restore the cursor as a control sequence does, which keeps it on the grid afterwards
         m_state = State::Normal;
-        out.append(kRestoreCursor);
+        out.put(kRestoreCursor);
         return;
     }
     if (isIntermediate(u)) {
@@ -281,6 +330,8 @@ void TerminalInputGuard::escapeByte(char c, QByteArray &out)
     if (c == '[') {
         m_state = State::CsiLeader;
         m_plain = true;
+        m_leader = 0;
+        m_parameters.truncate(0);
     } else if (c == ']' || c == 'P') {
         m_state = State::String;
         m_deviceString = c == 'P';
@@ -288,18 +339,20 @@ void TerminalInputGuard::escapeByte(char c, QByteArray &out)
         m_state = State::Normal;
     }
     // intermediates, and bytes the parser ignores here, leave it in the escape
-    out.append(c);
+    out.put(c);
 }
 
-void TerminalInputGuard::csiByte(char c, QByteArray &out)
+void TerminalInputGuard::csiByte(char c, Output &out)
 {
     const auto u = static_cast<unsigned char>(c);
     if (m_state == State::CsiLeader) {
         if (u >= 0x3c && u <= 0x3f) {
             m_plain = false;
-            out.append(c);
+            m_leader = m_leader ? '\x01' : c; // more than one leader is nothing we read
+            out.put(c);
             return;
         }
+        m_parameters.truncate(0);
         m_state = State::CsiParameters;
         m_separators = 0;
         m_digits = 0;
@@ -313,7 +366,10 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
             if (m_digits > 0 || c != '0') {
                 ++m_digits;
             }
-            out.append(c);
+            if (m_parameters.size() < kMaxKeyboardParameters) {
+                m_parameters.append(c);
+            }
+            out.put(c);
             return;
         }
         if (c == ';' || c == ':') {
@@ -323,21 +379,65 @@ void TerminalInputGuard::csiByte(char c, QByteArray &out)
             }
             ++m_separators;
             m_digits = 0;
-            out.append(c);
+            if (m_parameters.size() < kMaxKeyboardParameters) {
+                m_parameters.append(c);
+            }
+            out.put(c);
             return;
         }
         m_state = State::CsiIntermediates;
     }
     if (isIntermediate(u)) {
         m_plain = false;
-        out.append(c);
+        m_leader = 0;
+        out.put(c);
         return;
     }
     // anything else ends the sequence: carried out, or dropped when invalid
     m_state = State::Normal;
+    if (m_leader) {
+        keyboardRequest(c);
+    }
     if (c == 'b' && m_plain && !m_lastGlyphNarrow) {
-        out.append(kCancel); // a repeat of a wide glyph, or of none, is cancelled
+        out.put(kCancel); // a repeat of a glyph that may be wide, or of none, is cancelled
         return;
     }
-    out.append(c);
+    out.put(c);
+}
+
+bool TerminalInputGuard::extendedKeys() const
+{
+    return m_modifyOtherKeys > 0 || (!m_kittyFlags.isEmpty() && m_kittyFlags.back() != 0);
+}
+
+void TerminalInputGuard::keyboardRequest(char final)
+{
+    const QList<QByteArray> fields = m_parameters.split(';');
+    const auto number = [&](qsizetype i, int fallback) {
+        bool ok = false;
+        const int value = i < fields.size() ? fields[i].toInt(&ok) : fallback;
+        return ok ? value : fallback;
+    };
+    if (final == 'm' && m_leader == '>') {
+        // modifyOtherKeys: "CSI > 4;level m"; "CSI > 4 m" and "CSI > m" put it back
+        if (m_parameters.isEmpty() || number(0, -1) == 4) {
+            m_modifyOtherKeys = std::max(0, number(1, 0));
+        }
+    } else if (final == 'u' && m_leader == '>') {
+        if (m_kittyFlags.size() == kMaxKittyFlags) {
+            m_kittyFlags.removeFirst();
+        }
+        m_kittyFlags.append(number(0, 0));
+    } else if (final == 'u' && m_leader == '<') {
+        const int count = std::max(1, number(0, 1));
+        m_kittyFlags.resize(std::max<qsizetype>(0, m_kittyFlags.size() - count));
+    } else if (final == 'u' && m_leader == '=') {
+        const int flags = number(0, 0);
+        const int how = number(1, 1); // 1 sets, 2 adds, 3 takes away
+        if (m_kittyFlags.isEmpty()) {
+            m_kittyFlags.append(0);
+        }
+        int &top = m_kittyFlags.back();
+        top = how == 2 ? (top | flags) : how == 3 ? (top & ~flags) : flags;
+    }
 }

@@ -59,10 +59,51 @@ TEST(PercentTextTest, roundsToWholePercentsHalvesAwayFromZero)
         {std::numeric_limits<double>::quiet_NaN(), QStringLiteral("– %")},
         {std::numeric_limits<double>::infinity(), QStringLiteral("– %")},
     };
+    const QLocale german(QLocale::German, QLocale::Germany);
     for (const auto &[fraction, expected] : cases) {
         SCOPED_TRACE(fraction);
-        EXPECT_EQ(percentText(fraction), expected);
+        EXPECT_EQ(percentText(fraction, german), expected);
     }
+}
+
+TEST(PercentTextTest, followsTheWayTheInterfaceLanguageWritesPercentages)
+{
+    struct Case
+    {
+        QLocale locale;
+        QString eighteen; // 0.18
+        QString large;    // 12.34
+        QString none;     // not a number
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Switzerland), QStringLiteral("18 %"), QStringLiteral("1234 %"),
+         QStringLiteral("– %")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("18%"), QStringLiteral("1,234%"),
+         QStringLiteral("–%")},
+        {QLocale(QLocale::English, QLocale::Germany), QStringLiteral("18%"),
+         QLocale(QLocale::English, QLocale::Germany).toString(1234) + QStringLiteral("%"), QStringLiteral("–%")},
+        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("18%"), QStringLiteral("1,234%"),
+         QStringLiteral("–%")},
+        {QLocale(QLocale::French, QLocale::France), QStringLiteral("18\u202F%"),
+         QLocale(QLocale::French, QLocale::France).toString(1234) + QStringLiteral("\u202F%"),
+         QStringLiteral("–\u202F%")},
+        {QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("18\u00A0%"),
+         QLocale(QLocale::Spanish, QLocale::Spain).toString(1234) + QStringLiteral("\u00A0%"),
+         QStringLiteral("–\u00A0%")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(percentText(0.18, c.locale), c.eighteen);
+        EXPECT_EQ(percentText(12.34, c.locale), c.large);
+        EXPECT_EQ(percentText(std::numeric_limits<double>::quiet_NaN(), c.locale), c.none);
+    }
+    // the interface's locale is the one to follow when none is given
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(percentText(0.5), QStringLiteral("50%"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(percentText(0.5), QStringLiteral("50 %"));
+    QLocale::setDefault(before);
 }
 
 TEST(ResetTextTest, showsTheTimeAloneTodayAndTheWeekdayOtherwise)

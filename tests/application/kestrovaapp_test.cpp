@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QWidgetAction>
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(KestrovaAppTest, mainWindowHoldsTheRootViewToolbarAndApplicationMenu)
     EXPECT_TRUE(root->toolBar()->actions().contains(root->terminalAction()));
 
     const QList<QAction *> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Kestrova"));
     EXPECT_EQ(items(menus[0]->menu()),
               (QStringList{"Über Kestrova", "Nach Updates suchen …", "—", "Einstellungen …", "—", "Kestrova beenden"}));
@@ -67,6 +68,18 @@ TEST_F(KestrovaAppTest, mainWindowHoldsTheRootViewToolbarAndApplicationMenu)
     EXPECT_EQ(items(menus[1]->menu()), (QStringList{"Neues Fenster", "Schließen"}));
     EXPECT_EQ(menus[1]->menu()->actions()[0]->shortcut(), QKeySequence(QKeySequence::New));
     EXPECT_EQ(menus[1]->menu()->actions()[1]->shortcut(), QKeySequence(QKeySequence::Close));
+    // every toolbar action has a menu entry with a shortcut, and so has the way out of the terminal
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("Darstellung"));
+    EXPECT_EQ(items(menus[2]->menu()), (QStringList{"Seitenleiste ein- oder ausblenden", "Terminal",
+                                                    "Zwischen Terminal und Bildschirm wechseln"}));
+    for (QAction *action : menus[2]->menu()->actions()) {
+        EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
+    }
+    for (QAction *action : root->toolBar()->actions()) {
+        EXPECT_TRUE(action->isSeparator() || qobject_cast<QWidgetAction *>(action) ||
+                    menus[2]->menu()->actions().contains(action))
+            << action->text().toStdString();
+    }
 
     QWidget *settings = app.settingsWindow();
     EXPECT_EQ(settings->width(), 360);

@@ -1,5 +1,6 @@
 #include "agentscript.h"
 #include "kestrovatest.h"
+#include "keyboardaccess.h"
 #include "printers.h"
 #include "recordingview.h"
 #include "setupscripts.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -459,3 +461,117 @@ TEST(MaximizeOnOpenTest, fillsTheAvailableAreaOnceAndThenLeavesTheSizeAlone)
 }
 
 } // namespace
+
+// The main window as the application makes it: a root view with its toolbar, on the fixture's
+// models, shown and active.
+class MainWindowKeyboardTest : public RootViewTest
+{
+protected:
+    void SetUp() override
+    {
+        RootViewTest::SetUp();
+        root.reset(); // the window below has its own
+        window = std::make_unique<QMainWindow>();
+        view = new RootView(store.get(), setup.get(), terminal.get(), window.get());
+        window->setCentralWidget(view);
+        window->addToolBar(view->toolBar());
+        // the start-up checks find no Mac tools: problems with details and repairs
+        QSignalSpy started(view, &RootView::startupFinished);
+        window->show();
+        ASSERT_TRUE(!started.isEmpty() || started.wait(30000));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        RootViewTest::TearDown();
+    }
+    QWidget *focus() const { return window->focusWidget(); }
+    // Presses a key where the keys go now.
+    void press(QKeySequence keys)
+    {
+        const QKeyCombination combination = keys[0];
+        QTest::keyClick(focus() ? focus() : window.get(), combination.key(), combination.keyboardModifiers());
+    }
+    bool inTerminal() const { return focus() && focus() == terminal->view(); }
+
+    std::unique_ptr<QMainWindow> window;
+    RootView *view = nullptr;
+};
+
+TEST_F(MainWindowKeyboardTest, everyControlHasANameAndTabReachesEveryOneThatTakesInput)
+{
+    const SetupView *setupScreen = qobject_cast<SetupView *>(view->detailContent());
+    ASSERT_NE(setupScreen, nullptr);
+    ASSERT_FALSE(setupScreen->findChildren<QPushButton *>(QStringLiteral("fix")).isEmpty());
+
+    EXPECT_EQ(KeyboardAccess::unnamed(window.get()), QStringList());
+    const QList<QWidget *> chain = KeyboardAccess::tabChain(view->sidebar());
+    QStringList missed;
+    for (QWidget *control : KeyboardAccess::inputControls(window.get())) {
+        if (!chain.contains(control)) {
+            missed << KeyboardAccess::describe({control});
+        }
+    }
+    EXPECT_EQ(missed, QStringList()) << "Tab visits " << KeyboardAccess::describe(chain).join(u", ").toStdString();
+    const auto *detail = setupScreen->findChild<QLabel *>(QStringLiteral("detail"));
+    EXPECT_TRUE(chain.contains(detail)) << "a check's detail can be selected and copied by keyboard";
+    EXPECT_TRUE(detail->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+    // the new-app dialog
+    view->newAppButton()->click();
+    QDialog *dialog = view->newAppDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(KeyboardAccess::unnamed(dialog), QStringList());
+    EXPECT_EQ(dialog->findChild<QLineEdit *>()->accessibleName(), QStringLiteral("Wie soll deine App heißen?"));
+    const QList<QWidget *> dialogChain = KeyboardAccess::tabChain(dialog->findChild<QLineEdit *>());
+    for (QWidget *control : KeyboardAccess::inputControls(dialog)) {
+        EXPECT_TRUE(dialogChain.contains(control)) << KeyboardAccess::describe({control}).join(u"").toStdString();
+    }
+    dialog->reject();
+}
+
+TEST_F(MainWindowKeyboardTest, theToolbarActionsAndTheWayOutOfTheTerminalWorkByKeyboard)
+{
+    // the sidebar
+    view->sidebar()->setFocus();
+    press(view->sidebarAction()->shortcut());
+    EXPECT_FALSE(view->sidebarShown());
+    press(view->sidebarAction()->shortcut());
+    EXPECT_TRUE(view->sidebarShown());
+
+    // the terminal opens with the keys in it, and keeps Tab for the shell
+    view->sidebar()->setFocus();
+    press(view->terminalAction()->shortcut());
+    ASSERT_TRUE(terminal->visible());
+    ASSERT_TRUE(inTerminal());
+    EXPECT_EQ(terminal->view()->accessibleName(), QStringLiteral("Terminal"));
+    EXPECT_EQ(KeyboardAccess::unnamed(view->terminalPane()), QStringList());
+    for (const QKeySequence &tab :
+         {QKeySequence(Qt::Key_Tab), QKeySequence(Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_Tab)}) {
+        press(tab);
+        EXPECT_TRUE(inTerminal()) << tab.toString().toStdString();
+    }
+
+    // the way out: back to where the keys were, and in again
+    press(view->terminalFocusAction()->shortcut());
+    EXPECT_EQ(focus(), view->sidebar());
+    EXPECT_TRUE(terminal->visible()) << "the pane stays";
+    press(view->terminalFocusAction()->shortcut());
+    EXPECT_TRUE(inTerminal());
+
+    // the terminal's own shortcut closes it also from inside, and the keys go back
+    press(view->terminalAction()->shortcut());
+    EXPECT_FALSE(terminal->visible());
+    EXPECT_EQ(focus(), view->sidebar());
+
+    // with the keys on a screen that was chosen meanwhile, the way out lands on its first control
+    press(view->terminalAction()->shortcut());
+    ASSERT_TRUE(inTerminal());
+    view->sidebar()->hide();
+    press(view->terminalFocusAction()->shortcut());
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_TRUE(view->detailContent()->isAncestorOf(focus()) || focus() == view->detailContent())
+        << KeyboardAccess::describe({focus()}).join(u"").toStdString();
+}

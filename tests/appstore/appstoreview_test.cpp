@@ -1,7 +1,10 @@
 #include "agentscript.h"
 #include "appstoretest.h"
+#include "casenames.h"
 #include "filesizelimit.h"
+#include "keyboardaccess.h"
 #include "printers.h"
+#include "watchedfifo.h"
 #include "xcodescripts.h"
 
 #include "agent/quotamodel.h"
@@ -13,6 +16,7 @@
 #include "appstore/uploadstep.h"
 #include "platform/delays.h"
 #include "platform/desktop.h"
+#include "projects/projectstore.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
 #include "widgets/disclosuresection.h"
@@ -28,6 +32,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -485,6 +490,82 @@ TEST_F(AppStoreViewTest, anImageDroppedOrChosenBecomesTheIcon)
     EXPECT_EQ(footer(), problemFooter(s_smallTaken));
 }
 
+// What happens to the sheet and the project while a chosen photo is still being decoded.
+struct ImportEnd
+{
+    const char *name;
+    bool close;      // "Fertig"
+    bool trash;      // the project goes to the Trash
+    bool newProject; // then a new app of the same name, with an icon of its own, takes its folder
+};
+
+class AppStoreViewImportEndTest : public AppStoreViewTest, public ::testing::WithParamInterface<std::string>
+{
+public:
+    static QList<ImportEnd> cases()
+    {
+        return {
+            {"the sheet closes", true, false, false},
+            {"the project goes to the Trash", false, true, false},
+            {"the sheet closes, the project goes to the Trash and a new app of its name is made", true, true, true},
+        };
+    }
+};
+
+TEST_P(AppStoreViewImportEndTest, anIconStillDecodingWritesNothingOnceItsSheetOrProjectIsGone)
+{
+    const ImportEnd c = caseNamed(cases(), GetParam());
+    const QString photo = image(TestWorld::temp() + QStringLiteral("/photo.png"), 5000, 5000, Qt::red);
+    openSheet();
+    view->useIcon(QUrl::fromLocalFile(photo));
+    ASSERT_TRUE(view->importingIcon());
+    // the decoded icon can only arrive once the event loop runs again
+    if (c.close) {
+        button(QStringLiteral("close"))->click();
+        EXPECT_FALSE(view->isVisible());
+    }
+    if (c.trash) {
+        ProjectStore store;
+        store.remove(project);
+        ASSERT_FALSE(QFileInfo::exists(project->dir()));
+    }
+    if (c.newProject) {
+        image(icon(), 1024, 1024, Qt::green);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+
+    if (c.newProject) {
+        EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::green)) << "the new app keeps its own icon";
+    } else if (c.trash) {
+        EXPECT_FALSE(QFileInfo::exists(project->dir())) << "the trashed folder is not made again";
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(icon()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AppStoreViewImportEndTest,
+                         ::testing::ValuesIn(caseNames(AppStoreViewImportEndTest::cases())), CaseTestName());
+
+TEST_F(AppStoreViewTest, imagesThatAreNoRegularFilesAreNeverOpened)
+{
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 60, 130);
+    QDir().mkpath(QFileInfo(icon()).path());
+    const WatchedFifo iconFifo(icon());
+    const WatchedFifo screenshotFifo(storeDir() + QStringLiteral("/screenshots/de/2.png"));
+    const WatchedFifo chosenFifo(TestWorld::temp() + QStringLiteral("/chosen.png"));
+    ASSERT_TRUE(iconFifo.made() && screenshotFifo.made() && chosenFifo.made());
+
+    openSheet();
+    EXPECT_EQ(view->findChildren<QLabel *>(QStringLiteral("thumbnail")).size(), 1);
+    view->useIcon(QUrl::fromLocalFile(TestWorld::temp() + QStringLiteral("/chosen.png")));
+    ASSERT_TRUE(waitUntil([&] { return !view->importingIcon(); })) << "the image is decoded in the background";
+    EXPECT_EQ(footer(), problemFooter(QStringLiteral("Dieses Bild kann ich nicht öffnen. Probier ein PNG oder JPG.")));
+
+    EXPECT_FALSE(iconFifo.opened()) << "the icon well";
+    EXPECT_FALSE(screenshotFifo.opened()) << "the screenshot thumbnails";
+    EXPECT_FALSE(chosenFifo.opened()) << "the icon import";
+}
+
 TEST_F(AppStoreViewTest, theAgentDrawsTheIconThroughTheWorkspace)
 {
     addRule(agent(AgentScript().init().pause(300).write(icon()).result(QStringLiteral("Fertig.")))
@@ -669,12 +750,29 @@ TEST_F(AppStoreViewTest, storeTextsShowPerLanguageWithTheirLengths)
     find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QToolButton *>().at(2)->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("packliste"));
 
-    // an open section stays open while the sheet is redrawn, and closes after any action
+    // an open section stays open while the sheet is redrawn, and also in the steps built anew
+    // after an action; a closed one stays closed
     workspace->setStep(QStringLiteral("x"));
     EXPECT_TRUE(find<DisclosureSection>(QStringLiteral("texts-de"))->isOpen());
     view->run([]() -> QCoro::Task<> { co_return; });
     ASSERT_TRUE(waitUntil([&] { return view->refresh() == 2; }));
-    EXPECT_FALSE(find<DisclosureSection>(QStringLiteral("texts-de"))->isOpen());
+    const auto section = [&](const QString &language) {
+        return view->findChild<TextsStep *>()->findChild<DisclosureSection *>(QStringLiteral("texts-") + language);
+    };
+    ASSERT_NE(section(QStringLiteral("de")), de) << "the steps were built anew";
+    EXPECT_TRUE(section(QStringLiteral("de"))->isOpen());
+    EXPECT_FALSE(section(QStringLiteral("de"))->content()->isHidden());
+    EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
+    // a language whose texts are gone loses its section; written again, it starts closed
+    section(QStringLiteral("de"))->header()->click();
+    section(QStringLiteral("en"))->header()->click();
+    QDir(storeDir() + QStringLiteral("/en")).removeRecursively();
+    view->raiseRefresh();
+    EXPECT_EQ(section(QStringLiteral("en")), nullptr);
+    EXPECT_FALSE(section(QStringLiteral("de"))->isOpen());
+    writeFile(storeDir() + QStringLiteral("/en/name.txt"), "Packing List");
+    view->raiseRefresh();
+    EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
 
     button(QStringLiteral("showTexts"))->click();
     ASSERT_TRUE(waitUntil([&] { return !calls(QStringLiteral("open")).isEmpty(); }));
@@ -724,24 +822,35 @@ TEST_F(AppStoreViewTest, theUploadRunsThroughTheWorkspaceAndTellsHowItWent)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://appstoreconnect.apple.com/apps"))});
 }
 
-TEST_F(AppStoreViewTest, stoppingACaptureOrAnUploadEndsItsCommandBeforeTheNextActionStarts)
+// One stop of a running action, then the other action started right after it.
+struct StopCase
 {
-    struct StopCase
+    const char *name;
+    QString stopped; // the button whose action is stopped, and the one started right after
+    QString next;
+    Rule lingering;
+    std::function<bool(const Call &)> isStoppedCommand;
+};
+
+class AppStoreViewStopTest : public AppStoreViewTest, public ::testing::WithParamInterface<std::string>
+{
+public:
+    static QList<StopCase> cases()
     {
-        const char *name;
-        QString stopped; // the button whose action is stopped, and the one started right after
-        QString next;
-        Rule lingering;
-        std::function<bool(const Call &)> isStoppedCommand;
-    };
-    const StopCase cases[] = {
-        {"the capture, while it photographs", QStringLiteral("makeScreenshots"), QStringLiteral("upload"),
-         simctlScreenshot().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
-         [](const Call &call) { return call.args.value(1) == QLatin1String("io"); }},
-        {"the upload, while it archives", QStringLiteral("upload"), QStringLiteral("makeScreenshots"),
-         xcodebuildArchive().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
-         [](const Call &call) { return call.args.constLast() == QLatin1String("archive"); }},
-    };
+        return {
+            {"the capture, while it photographs", QStringLiteral("makeScreenshots"), QStringLiteral("upload"),
+             simctlScreenshot().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
+             [](const Call &call) { return call.args.value(1) == QLatin1String("io"); }},
+            {"the upload, while it archives", QStringLiteral("upload"), QStringLiteral("makeScreenshots"),
+             xcodebuildArchive().delay(60000).onTerm(QStringLiteral("linger"), 300).once(),
+             [](const Call &call) { return call.args.constLast() == QLatin1String("archive"); }},
+        };
+    }
+};
+
+TEST_P(AppStoreViewStopTest, stoppingACaptureOrAnUploadEndsItsCommandBeforeTheNextActionStarts)
+{
+    const StopCase c = caseNamed(cases(), GetParam());
     const auto plan = [this] {
         return agent(AgentScript()
                          .init()
@@ -753,57 +862,52 @@ TEST_F(AppStoreViewTest, stoppingACaptureOrAnUploadEndsItsCommandBeforeTheNextAc
     ownIdentifier();
     image(icon(), 1024, 1024);
     openSheet();
-    for (const StopCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        clearRules();
-        clearCalls();
-        ProjectInfo info = project->info();
-        info.uploaded.reset();
-        project->setInfo(info);
-        addRules(QList<Rule>{c.lingering, plan()} + macRules());
-        view->raiseRefresh();
-        const int before = view->refresh();
+    addRules(QList<Rule>{c.lingering, plan()} + macRules());
+    view->raiseRefresh();
+    const int before = view->refresh();
 
-        button(c.stopped)->click();
-        ASSERT_TRUE(waitUntil([&] {
-            const QList<Call> log = calls(QStringLiteral("xcrun"));
-            return std::any_of(log.begin(), log.end(), c.isStoppedCommand);
-        }));
-        find<QToolButton>(QStringLiteral("stop"))->click();
-        EXPECT_EQ(footer(), Footer());
-        button(c.next)->click();
-        EXPECT_TRUE(workspace->busy());
-        // both actions have ended: the stopped one and the one after it
-        ASSERT_TRUE(waitUntil([&] { return view->refresh() >= before + 2 && settled(); }, 30000));
+    button(c.stopped)->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<Call> log = calls(QStringLiteral("xcrun"));
+        return std::any_of(log.begin(), log.end(), c.isStoppedCommand);
+    }));
+    find<QToolButton>(QStringLiteral("stop"))->click();
+    EXPECT_EQ(footer(), Footer());
+    button(c.next)->click();
+    EXPECT_TRUE(workspace->busy());
+    // both actions have ended: the stopped one and the one after it
+    ASSERT_TRUE(waitUntil([&] { return view->refresh() >= before + 2 && settled(); }, 30000));
 
-        const QList<Call> log = calls();
-        const auto stopped = std::find_if(log.begin(), log.end(), c.isStoppedCommand);
-        ASSERT_NE(stopped, log.end());
-        const qsizetype ended = logPosition(stopped->pid, LogRecord::end);
-        ASSERT_GE(ended, 0);
-        for (auto later = stopped + 1; later != log.end(); ++later) {
-            EXPECT_LT(ended, logPosition(later->pid, LogRecord::start)) << later->line().toStdString();
-        }
-        QStringList commands; // "tool first-argument … last-argument" of each xcrun call
-        for (const Call &call : calls(QStringLiteral("xcrun"))) {
-            commands << call.args.value(0) + QLatin1Char(' ') + call.args.value(1) + QLatin1Char(' ') +
-                            call.args.constLast();
-        }
-        if (c.stopped == QLatin1String("upload")) {
-            // the stopped upload never exported, and recorded no upload
-            EXPECT_TRUE(commands.filter(QStringLiteral("xcodebuild -exportArchive")).isEmpty());
-            EXPECT_FALSE(project->info().uploaded.has_value());
-            EXPECT_EQ(footer(), Footer()) << "the capture after it went through";
-        } else {
-            // the stopped capture took no further screenshot and left the status bar to the next one
-            EXPECT_EQ(commands.filter(QStringLiteral("simctl io ")).size(), 1);
-            EXPECT_FALSE(commands.contains(QStringLiteral("simctl status_bar clear")));
-            EXPECT_TRUE(project->info().uploaded.has_value()) << "the upload after it went through";
-            EXPECT_EQ(footer(), doneFooter(s_uploaded));
-        }
-        EXPECT_TRUE(project->messages().isEmpty());
+    const QList<Call> log = calls();
+    const auto stopped = std::find_if(log.begin(), log.end(), c.isStoppedCommand);
+    ASSERT_NE(stopped, log.end());
+    const qsizetype ended = logPosition(stopped->pid, LogRecord::end);
+    ASSERT_GE(ended, 0);
+    for (auto later = stopped + 1; later != log.end(); ++later) {
+        EXPECT_LT(ended, logPosition(later->pid, LogRecord::start)) << later->line().toStdString();
     }
+    QStringList commands; // "tool first-argument … last-argument" of each xcrun call
+    for (const Call &call : calls(QStringLiteral("xcrun"))) {
+        commands << call.args.value(0) + QLatin1Char(' ') + call.args.value(1) + QLatin1Char(' ') +
+                        call.args.constLast();
+    }
+    if (c.stopped == QLatin1String("upload")) {
+        // the stopped upload never exported, and recorded no upload
+        EXPECT_TRUE(commands.filter(QStringLiteral("xcodebuild -exportArchive")).isEmpty());
+        EXPECT_FALSE(project->info().uploaded.has_value());
+        EXPECT_EQ(footer(), Footer()) << "the capture after it went through";
+    } else {
+        // the stopped capture took no further screenshot and left the status bar to the next one
+        EXPECT_EQ(commands.filter(QStringLiteral("simctl io ")).size(), 1);
+        EXPECT_FALSE(commands.contains(QStringLiteral("simctl status_bar clear")));
+        EXPECT_TRUE(project->info().uploaded.has_value()) << "the upload after it went through";
+        EXPECT_EQ(footer(), doneFooter(s_uploaded));
+    }
+    EXPECT_TRUE(project->messages().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, AppStoreViewStopTest, ::testing::ValuesIn(caseNames(AppStoreViewStopTest::cases())),
+                         CaseTestName());
 
 TEST_F(AppStoreViewTest, theLastUploadShowsTheLocalDateAndTime)
 {
@@ -812,6 +916,9 @@ TEST_F(AppStoreViewTest, theLastUploadShowsTheLocalDateAndTime)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // the space before "AM" differs between versions of the locale data
     EXPECT_TRUE(UploadStep::uploadTime(local.toUTC()).startsWith(QStringLiteral("Mar 1, 2025, 9:30")));
+    // Japanese writes date and time without a Western comma
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(UploadStep::uploadTime(local.toUTC()), QStringLiteral("2025年3月1日 9:30"));
 }
 
 TEST_F(AppStoreViewTest, everyActionIsRefusedWhileTheWorkspaceIsBusy)
@@ -964,6 +1071,70 @@ TEST_F(AppStoreViewTest, theSheetFitsTheScreenAndScrolls)
     EXPECT_GE(text.width() - 4, wish->fontMetrics().horizontalAdvance(wish->placeholderText()));
 }
 
+TEST(AppStoreViewFitTest, theWholeFrameLiesOnTheScreen)
+{
+    // a 1280 × 720 screen under a menu bar of 25 points, and a title bar of 28 points
+    const QRect small(0, 25, 1280, 695);
+    const QMargins titleBar(0, 28, 0, 0);
+    struct Case
+    {
+        const char *what;
+        QRect available;
+        QMargins frame;
+        QRect current;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"not framed yet", small, {}, QRect(300, 25, 680, 780), QRect(300, 25, 680, 695)},
+        {"framed: the title bar counts", small, titleBar, QRect(300, 25, 680, 695), QRect(300, 53, 680, 667)},
+        {"framed with borders", small, QMargins(1, 28, 1, 1), QRect(300, 53, 680, 695), QRect(300, 53, 680, 666)},
+        {"a big screen keeps the sheet's size and place", QRect(0, 25, 1920, 1055), titleBar, QRect(620, 200, 680, 780),
+         QRect(620, 200, 680, 780)},
+        {"moved up as far as the bottom needs", QRect(0, 25, 1920, 1055), titleBar, QRect(620, 400, 680, 780),
+         QRect(620, 300, 680, 780)},
+        {"moved in from the right", QRect(0, 25, 1920, 1055), titleBar, QRect(1500, 200, 680, 780),
+         QRect(1240, 200, 680, 780)},
+        {"a second screen above the first", QRect(0, -1080, 1920, 1055), titleBar, QRect(100, 300, 680, 780),
+         QRect(100, -805, 680, 780)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect fitted = AppStoreView::fittedGeometry(c.available, c.frame, c.current);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_TRUE(c.available.contains(fitted.marginsAdded(c.frame)));
+    }
+}
+
+// A sheet whose window manager puts a title bar around it only a while after it was shown.
+class LateFramedSheet : public AppStoreView
+{
+public:
+    using AppStoreView::AppStoreView;
+    QMargins frame;
+
+protected:
+    QMargins windowFrame() const override { return frame; }
+};
+
+TEST_F(AppStoreViewTest, theSheetFitsItsFrameOnceTheWindowManagerHasFramedIt)
+{
+    auto sheet = std::make_unique<LateFramedSheet>(workspace);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    const QRect available = sheet->screen()->availableGeometry();
+    EXPECT_EQ(sheet->height(), std::min(780, available.height()));
+
+    // framed: the title bar and borders arrive, and the window is moved into its frame
+    sheet->frame = QMargins(1, 28, 1, 1);
+    QMoveEvent framed(sheet->pos() + QPoint(1, 28), sheet->pos());
+    QCoreApplication::sendEvent(sheet.get(), &framed);
+    EXPECT_EQ(sheet->height(), std::min(780, available.height() - 29));
+    EXPECT_TRUE(waitUntil([&] { return available.contains(sheet->geometry().marginsAdded(sheet->frame)); }))
+        << "the footer with \"Fertig\" stays on the screen";
+    EXPECT_TRUE(sheet->findChild<QPushButton *>(QStringLiteral("close"))->isVisible());
+    sheet.reset();
+}
+
 TEST_F(AppStoreViewTest, theStepThePersonWasOnStaysInPlaceWhenTheStepsAreBuiltAnew)
 {
     image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 1290, 2796);
@@ -997,6 +1168,63 @@ TEST_F(AppStoreViewTest, theStepThePersonWasOnStaysInPlaceWhenTheStepsAreBuiltAn
     EXPECT_TRUE(waitUntil([&] { return place() == before; })) << place() << " instead of " << before;
     QCoreApplication::processEvents();
     EXPECT_EQ(place(), before) << "also once the new column is laid out";
+}
+
+TEST_F(AppStoreViewTest, everyControlHasANameAndTabReachesEveryOneThatTakesInput)
+{
+    // a sheet with something in every step: identifier, icon, screenshots, texts, a problem
+    ownIdentifier();
+    image(icon(), 1024, 1024);
+    image(storeDir() + QStringLiteral("/screenshots/de/1.png"), 1290, 2796);
+    writeFile(storeDir() + QStringLiteral("/de/name.txt"), "Packliste");
+    writeFile(storeDir() + QStringLiteral("/de/description.txt"), "Alles dabei.");
+    writeFile(storeDir() + QStringLiteral("/review_notes.txt"), "Demo data is built in.");
+    openSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    find<DisclosureSection>(QStringLiteral("texts-de"))->header()->click();
+    view->setProblem(QStringLiteral("Das Hochladen hat nicht geklappt."));
+
+    EXPECT_EQ(KeyboardAccess::unnamed(view.get()), QStringList());
+    // the three copy buttons say what they copy
+    QStringList copyNames;
+    for (QToolButton *copy : find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QToolButton *>()) {
+        copyNames << copy->accessibleName();
+    }
+    EXPECT_EQ(copyNames, (QStringList{QStringLiteral("Name kopieren"), QStringLiteral("Bundle-ID kopieren"),
+                                      QStringLiteral("SKU kopieren")}));
+    EXPECT_EQ(appIDField()->accessibleName(), QStringLiteral("App-ID"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("iconWell"))->accessibleName(), QStringLiteral("App-Icon"));
+
+    const QList<QWidget *> chain = KeyboardAccess::tabChain(appIDField());
+    QStringList missed;
+    for (QWidget *control : KeyboardAccess::inputControls(view.get())) {
+        if (!chain.contains(control)) {
+            missed << KeyboardAccess::describe({control});
+        }
+    }
+    EXPECT_EQ(missed, QStringList()) << "Tab visits " << KeyboardAccess::describe(chain).join(u", ").toStdString();
+    // from top to bottom, also through the parts made after the rest
+    const QList<QWidget *> inOrder{appIDField(),
+                                   find<QWidget>(QStringLiteral("iconWish")),
+                                   find<QWidget>(QStringLiteral("screenshots-de"))->findChild<QScrollArea *>(),
+                                   find<DisclosureSection>(QStringLiteral("texts-de"))->header(),
+                                   find<QWidget>(QStringLiteral("writeTexts")),
+                                   find<QWidget>(QStringLiteral("upload")),
+                                   find<QWidget>(QStringLiteral("problem")),
+                                   find<QWidget>(QStringLiteral("close"))};
+    for (qsizetype i = 1; i < inOrder.size(); ++i) {
+        EXPECT_LT(chain.indexOf(inOrder[i - 1]), chain.indexOf(inOrder[i]))
+            << KeyboardAccess::describe({inOrder[i]}).join(u"").toStdString();
+    }
+
+    // a copy row's value is selected by keyboard as well
+    auto *value = find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QLineEdit *>().at(1);
+    EXPECT_TRUE(chain.contains(value));
+    value->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(value, Qt::Key_Home);
+    QTest::keyClick(value, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(value->selectedText(), QStringLiteral("de.anna.packliste"));
+    EXPECT_EQ(value->text(), QStringLiteral("de.anna.packliste")) << "and stays as it is";
 }
 
 TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)

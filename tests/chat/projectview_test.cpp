@@ -13,7 +13,10 @@
 #include "platform/desktop.h"
 #include "projects/projectstore.h"
 #include "setup/setupmodel.h"
+#include "setup/terminalcontroller.h"
+#include "setup/terminalpane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -94,6 +97,17 @@ protected:
     std::unique_ptr<ProjectView> view;
 };
 
+// A conversation of `count` entries, the person's and the agent's by turns, each with `text`
+// holding its number.
+QList<ChatMessage> conversation(int count, const QString &text)
+{
+    QList<ChatMessage> messages;
+    for (int i = 0; i < count; ++i) {
+        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user, text.arg(i));
+    }
+    return messages;
+}
+
 // The formatted pieces of a document: each run of text with the formats that matter here.
 QStringList formattedRuns(const QTextDocument *document)
 {
@@ -168,7 +182,7 @@ TEST_F(ProjectViewTest, aSentMessageRunsATurnWhoseEntriesAppearInOrder)
     EXPECT_TRUE(view->emptyState()->isHidden());
 }
 
-TEST_F(ProjectViewTest, blankTextOrABusyWorkspaceSendsNothing)
+TEST_F(ProjectViewTest, aWishTheWorkspaceDoesNotTakeStaysInTheField)
 {
     QSettings().setValue(QStringLiteral("autoReview"), false);
     addRules(QList<Rule>{deviceList({}), AgentScript().init().result(QStringLiteral("Gemacht.")).rule().once()} +
@@ -180,37 +194,54 @@ TEST_F(ProjectViewTest, blankTextOrABusyWorkspaceSendsNothing)
     InputField *field = view->inputField();
     field->setFocus();
 
-    // blank: the button is disabled; Return empties the field
+    // blank: the button is disabled, and Return leaves the field as it is
     view->setInput(QStringLiteral(" \n\t "));
     EXPECT_FALSE(view->sendButton()->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(view->input(), QString());
+    EXPECT_EQ(view->input(), QStringLiteral(" \n\t "));
 
-    // busy: the button and Command-Return do nothing; Return empties the field and drops the text
+    // busy: the button, Command-Return and Return all leave the wish where it is
     workspace().setBusy(true);
     view->setInput(QStringLiteral("Mach es blau"));
     EXPECT_FALSE(view->sendButton()->isEnabled());
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(view->sendButton()->isDown()) << "a shortcut that fired would press its button at once";
     view->sendButton()->click();
-    QTest::qWait(250); // a shortcut clicks its button a moment later
-    EXPECT_EQ(view->input(), QStringLiteral("Mach es blau"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(view->input(), QString());
+    EXPECT_EQ(view->input(), QStringLiteral("Mach es blau"));
     EXPECT_TRUE(project->messages().isEmpty());
 
-    // idle again: Shift-Return types a line break, Command-Return sends
+    // idle again: Shift-Return types a line break, and Return sends the wish kept meanwhile
     workspace().setBusy(false);
-    QTest::keyClicks(field, QStringLiteral("Eins"));
+    field->moveCursor(QTextCursor::End);
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(field, QStringLiteral("Zwei"));
-    EXPECT_EQ(view->input(), QStringLiteral("Eins\nZwei"));
+    QTest::keyClicks(field, QStringLiteral("und rund"));
+    EXPECT_EQ(view->input(), QStringLiteral("Mach es blau\nund rund"));
     EXPECT_TRUE(project->messages().isEmpty());
-    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(view->input(), QString());
+    ASSERT_TRUE(waitUntil([&] { return settled(workspace()); }, 30000));
+    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Mach es blau\nund rund")),
+                                     assistant(QStringLiteral("Gemacht.")), status(s_ready)}));
+    EXPECT_EQ(agentRuns().size(), 1);
+}
+
+TEST_F(ProjectViewTest, commandReturnSendsThroughTheButton)
+{
+    QSettings().setValue(QStringLiteral("autoReview"), false);
+    addRules(QList<Rule>{deviceList({}), AgentScript().init().result(QStringLiteral("Gemacht.")).rule().once()} +
+             simulator());
+    const ProjectPtr project = makeProject();
+    open(project, true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->inputField()->setFocus();
+    QTest::keyClicks(view->inputField(), QStringLiteral("Eins"));
+    QTest::keyClick(view->inputField(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return view->input().isEmpty(); })) << "the button clicks a moment later";
     ASSERT_TRUE(waitUntil([&] { return settled(workspace()); }, 30000));
-    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Eins\nZwei")), assistant(QStringLiteral("Gemacht.")),
-                                     status(s_ready)}));
-    EXPECT_EQ(agentRuns().size(), 1);
+    EXPECT_EQ(shown(),
+              (QList<Entry>{user(QStringLiteral("Eins")), assistant(QStringLiteral("Gemacht.")), status(s_ready)}));
 }
 
 TEST_F(ProjectViewTest, inputFieldGrowsFromOneToSixLines)
@@ -612,12 +643,7 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
 {
     addRule(deviceList({}));
     const ProjectPtr project = makeProject();
-    QList<ChatMessage> messages;
-    for (int i = 0; i < 10000; ++i) {
-        messages << ChatMessage::make(i % 2 ? Role::assistant : Role::user,
-                                      QStringLiteral("Nachricht %1: *etwas* wärmer, bitte.").arg(i));
-    }
-    project->setMessages(messages);
+    project->setMessages(conversation(10000, QStringLiteral("Nachricht %1: *etwas* wärmer, bitte.")));
     open(project, true);
     const auto liveRows = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -649,6 +675,144 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
     EXPECT_LE(liveRows(), 100);
 }
 
+TEST_F(ProjectViewTest, replacingTheListWhileScrolledKeepsTheEntryAtTheTop)
+{
+    addRule(deviceList({}));
+    const ProjectPtr project = makeProject();
+    QList<ChatMessage> messages =
+        conversation(10000, QStringLiteral("Nachricht %1: etwas wärmer, bitte.\nUnd größer."));
+    project->setMessages(messages);
+    open(project, true);
+    QScrollBar *bar = view->messageList()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    // the visible entry nearest the top, and where it stands
+    const auto top = [&]() -> std::pair<QUuid, int> {
+        const QList<Bubble *> live = view->bubbles();
+        const auto it =
+            std::find_if(live.cbegin(), live.cend(), [](const Bubble *b) { return b->y() + b->height() > 0; });
+        return it == live.cend() ? std::pair{QUuid(), 0} : std::pair{(*it)->message().id, (*it)->y()};
+    };
+    const auto before = top();
+    ASSERT_FALSE(before.first.isNull());
+
+    // an entry far above is edited and another far below removed: the count stays, nothing moves
+    messages[10].text = QStringLiteral("Geändert,\nnun\nauf\nvielen\nZeilen");
+    messages.removeAt(9000);
+    messages.insert(9000, ChatMessage::make(Role::status, s_ready));
+    project->setMessages(messages);
+    EXPECT_EQ(top(), before);
+    // an entry above the view is removed and one put in front: the list moves to its end, as for
+    // every change of the count
+    messages.removeAt(20);
+    project->setMessages(messages);
+    EXPECT_TRUE(waitUntil([&] {
+        const Bubble *last = view->bubbleAt(messages.size() - 1);
+        return last && visibleBottom() == bottomOf(last);
+    }));
+}
+
+TEST_F(ProjectViewTest, repeatedIdsLeaveNoStrayRow)
+{
+    const ProjectPtr project = makeProject();
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 3; ++i) {
+        ChatMessage message =
+            ChatMessage::make(i % 2 ? Role::assistant : Role::user, QStringLiteral("Eintrag %1").arg(i));
+        messages << message;
+        message.text += QStringLiteral(" (noch einmal)");
+        messages << message; // the same id twice, as a hand-edited chat may hold
+    }
+    project->setMessages(messages);
+    open(project, true);
+    const auto visibleRows = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qsizetype visible = 0;
+        for (const Bubble *bubble : view->messageList()->viewport()->findChildren<Bubble *>()) {
+            visible += bubble->isVisible() ? 1 : 0;
+        }
+        return visible;
+    };
+    EXPECT_EQ(visibleRows(), 6);
+
+    // replaced with one of each pair edited, then with only one of each
+    messages[1].text = QStringLiteral("Geändert");
+    project->setMessages(messages);
+    EXPECT_EQ(visibleRows(), 6);
+    EXPECT_EQ(view->bubbleAt(1)->shownText(), QStringLiteral("Geändert"));
+    QList<ChatMessage> single;
+    for (qsizetype i = 0; i < messages.size(); i += 2) {
+        single << messages[i];
+    }
+    project->setMessages(single);
+    EXPECT_EQ(visibleRows(), 3);
+    EXPECT_EQ(shown(), (QList<Entry>{user(QStringLiteral("Eintrag 0")), assistant(QStringLiteral("Eintrag 1")),
+                                     user(QStringLiteral("Eintrag 2"))}));
+    project->setMessages({});
+    EXPECT_EQ(visibleRows(), 0);
+}
+
+TEST_F(ProjectViewTest, aListShowingItsEndKeepsItWhenItsHeightChanges)
+{
+    addRule(deviceList({}));
+    makeProject();
+    KestrovaApp app;
+    const ProjectPtr project = app.store()->find(QStringLiteral("Wetter"));
+    ASSERT_TRUE(project);
+    project->setMessages(conversation(40, QStringLiteral("Eintrag %1")));
+    const std::unique_ptr<QMainWindow> window(app.newMainWindow());
+    auto *root = qobject_cast<RootView *>(window->centralWidget());
+    window->resize(1000, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    root->setSelection(RootView::ProjectRow{project->id()});
+    auto *chat = qobject_cast<ProjectView *>(root->detailContent());
+    ASSERT_NE(chat, nullptr);
+    MessageList *list = chat->messageList();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    // the newest entry stands at the bottom, as a new entry put it
+    const auto endShown = [&] {
+        const Bubble *last = list->bubbleAt(project->messages().size() - 1);
+        return last && last->geometry().bottom() + 1 == list->viewport()->height();
+    };
+
+    // at the end: the terminal pane, a growing field and a smaller window keep the newest entry in view
+    chat->scrollToLast();
+    ASSERT_TRUE(waitUntil(endShown));
+    root->terminalAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return root->terminalPane() && root->terminalPane()->isVisible(); }));
+    EXPECT_TRUE(waitUntil(endShown)) << "the pane is shown";
+    chat->setInput(QStringLiteral("1\n2\n3\n4\n5"));
+    EXPECT_TRUE(waitUntil([&] { return chat->inputField()->shownLines() == 5 && endShown(); })) << "the field grew";
+    const int before = list->viewport()->height();
+    window->resize(1000, 700);
+    EXPECT_TRUE(waitUntil([&] { return list->viewport()->height() < before && endShown(); })) << "the window shrank";
+    root->terminalAction()->trigger();
+    EXPECT_TRUE(waitUntil([&] { return (!root->terminalPane() || !root->terminalPane()->isVisible()) && endShown(); }))
+        << "the pane went";
+
+    // elsewhere: the entry at the top stays where it stood
+    bar->setValue(bar->maximum() / 2);
+    const Bubble *top = nullptr;
+    for (const Bubble *bubble : list->bubbles()) {
+        if (!top && bubble->y() >= 0) {
+            top = bubble;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    const QUuid id = top->message().id;
+    const int y = top->y();
+    const int height = list->viewport()->height();
+    root->terminalAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return list->viewport()->height() < height; }));
+    const QList<Bubble *> live = list->bubbles();
+    const auto kept =
+        std::find_if(live.cbegin(), live.cend(), [&](const Bubble *bubble) { return bubble->message().id == id; });
+    ASSERT_NE(kept, live.cend());
+    EXPECT_EQ((*kept)->y(), y);
+    root->terminalAction()->trigger();
+}
+
 TEST_F(ProjectViewTest, bubblesBuiltBeforeAndAfterAPaletteChangeTakeItsColours)
 {
     const ProjectPtr project = makeProject();
@@ -673,6 +837,174 @@ TEST_F(ProjectViewTest, bubblesBuiltBeforeAndAfterAPaletteChangeTakeItsColours)
     ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(299) != nullptr; }));
     EXPECT_EQ(fillOf(view->bubbleAt(298)), QColor(10, 132, 255)) << "built after the change";
     EXPECT_EQ(fillOf(view->bubbleAt(299)), Bubble::secondaryFill(dark));
+}
+
+TEST_F(ProjectViewTest, everyControlAndBubbleHasAnAccessibleName)
+{
+    addRule(deviceList({}));
+    markBuilt();
+    const ProjectPtr project = makeProject();
+    project->setMessages({ChatMessage::make(Role::user, QStringLiteral("Mach es **blau**")),
+                          ChatMessage::make(Role::assistant, QStringLiteral("Ist **blau**.")),
+                          ChatMessage::make(Role::status, s_ready),
+                          ChatMessage::make(Role::error, QStringLiteral("Das ging nicht."))});
+    open(project, true);
+    const ConnectedDevice device;
+    workspace().setPhone(Phone::Info{device.udid, device.identifier, QStringLiteral("Annas iPhone"), true});
+    view->setInput(QStringLiteral("Noch grüner"));
+    workspace().setBusy(true);
+    const auto name = [](QWidget *widget) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    const QList<QWidget *> controls = {view->inputField(),      view->sendButton(),  view->stopButton(),
+                                       view->modelPicker(),     view->quotaBadge(),  view->messageList(),
+                                       view->simulatorButton(), view->phoneButton(), view->appStoreButton()};
+    for (QWidget *control : controls) {
+        EXPECT_FALSE(name(control).isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(name(view->inputField()), QStringLiteral("Nachricht an Kestrova"));
+    EXPECT_EQ(name(view->sendButton()), QStringLiteral("Senden"));
+    EXPECT_EQ(name(view->messageList()), QStringLiteral("Chatverlauf"));
+
+    // each bubble says who speaks, with what it says as its value
+    const QList<std::pair<QString, QString>> spoken = {
+        {QStringLiteral("Du"), QStringLiteral("Mach es **blau**")},
+        {QStringLiteral("Kestrova"), QStringLiteral("Ist blau.")},
+        {QStringLiteral("Statusmeldung"), s_ready},
+        {QStringLiteral("Fehlermeldung"), QStringLiteral("Das ging nicht.")}};
+    ASSERT_EQ(view->bubbles().size(), spoken.size());
+    for (qsizetype i = 0; i < spoken.size(); ++i) {
+        Bubble *bubble = view->bubbleAt(i);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bubble);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), spoken[i].first);
+        EXPECT_EQ(accessible->text(QAccessible::Value), spoken[i].second);
+        EXPECT_EQ(name(bubble->focusTarget()), spoken[i].first) << "what takes the keys says who speaks too";
+    }
+}
+
+TEST_F(ProjectViewTest, theTabChainReachesEveryControlAndEntry)
+{
+    addRule(deviceList({}));
+    makeProject();
+    markBuilt();
+    KestrovaApp app;
+    const ProjectPtr project = app.store()->find(QStringLiteral("Wetter"));
+    ASSERT_TRUE(project);
+    project->setMessages({ChatMessage::make(Role::user, QStringLiteral("Mach es blau")),
+                          ChatMessage::make(Role::assistant, QStringLiteral("Ist blau.")),
+                          ChatMessage::make(Role::status, s_ready)});
+    const std::unique_ptr<QMainWindow> window(app.newMainWindow());
+    auto *root = qobject_cast<RootView *>(window->centralWidget());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    root->setSelection(RootView::ProjectRow{project->id()});
+    auto *chat = qobject_cast<ProjectView *>(root->detailContent());
+    ASSERT_NE(chat, nullptr);
+
+    struct Case
+    {
+        const char *name;
+        bool busy;
+    };
+    for (const Case &c : {Case{"idle with a wish typed", false}, Case{"busy", true}}) {
+        SCOPED_TRACE(c.name);
+        chat->workspace()->setBusy(c.busy);
+        ASSERT_FALSE(chat->actionBar()->isHidden());
+        chat->setInput(QStringLiteral("Noch grüner"));
+        chat->inputField()->setFocus();
+        QList<QWidget *> reached;
+        for (int i = 0; i < 40 && !(i > 0 && QApplication::focusWidget() == chat->inputField()); ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // (the toolbar's own order is the main window's)
+        QList<QWidget *> expected = {chat->inputField(), chat->messageList()};
+        if (c.busy) {
+            expected << chat->stopButton();
+        } else {
+            expected << chat->sendButton() << chat->simulatorButton() << chat->appStoreButton();
+        }
+        for (qsizetype i = 0; i < project->messages().size(); ++i) {
+            ASSERT_NE(chat->bubbleAt(i), nullptr);
+            expected << chat->bubbleAt(i)->focusTarget();
+        }
+        for (QWidget *widget : expected) {
+            EXPECT_TRUE(reached.contains(widget))
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        // the entries in list order, right after the list
+        const qsizetype list = reached.indexOf(chat->messageList());
+        ASSERT_GE(list, 0);
+        for (qsizetype i = 0; i < project->messages().size(); ++i) {
+            EXPECT_EQ(reached.value(list + 1 + i), chat->bubbleAt(i)->focusTarget());
+        }
+    }
+    chat->workspace()->setBusy(false);
+}
+
+TEST_F(ProjectViewTest, keysAloneScrollTheListAndSelectAndCopyAnEntry)
+{
+    const ProjectPtr project = makeProject();
+    project->setMessages(conversation(300, QStringLiteral("Eintrag %1\nmit **zwei** Zeilen")));
+    open(project, true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    MessageList *list = view->messageList();
+    QScrollBar *bar = list->verticalScrollBar();
+    const auto key = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+
+    // from the field back into the list, whose keys scroll it
+    view->inputField()->setFocus();
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    key(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
+    key(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep() - bar->singleStep());
+    key(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+
+    // into the first entry: all of its text, copied
+    key(Qt::Key_Tab);
+    QTextBrowser *first = view->bubbleAt(0)->textView();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QApplication::clipboard()->clear();
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Eintrag 0\nmit **zwei** Zeilen"));
+
+    // the next entry: its second line, selected with Shift and the arrows
+    key(Qt::Key_Tab);
+    QTextBrowser *second = view->bubbleAt(1)->textView();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Down);
+    key(Qt::Key_Home);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("mit zwei Zeilen"));
+
+    // the focused entry stays built while the list scrolls far away, and Escape goes back to the list
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return view->bubbleAt(299) != nullptr; }));
+    EXPECT_EQ(view->bubbleAt(1), second->parentWidget()->parentWidget());
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // Tab enters the list again at the first entry in view
+    key(Qt::Key_Tab);
+    const QList<Bubble *> live = view->bubbles();
+    const auto inView =
+        std::find_if(live.cbegin(), live.cend(), [](const Bubble *bubble) { return bubble->geometry().bottom() >= 0; });
+    ASSERT_NE(inView, live.cend());
+    EXPECT_EQ(QApplication::focusWidget(), (*inView)->focusTarget());
+    EXPECT_GE(project->messages().indexOf((*inView)->message()), 250) << "near the end, where the list stands";
 }
 
 TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)

@@ -1,13 +1,15 @@
 #include "builtins.h"
 
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
-#include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 int execReal(const QString &path, const QString &argv0, const QStringList &args)
 {
@@ -25,6 +27,30 @@ int execReal(const QString &path, const QString &argv0, const QStringList &args)
     ::execv(exe.constData(), argv.data());
     std::fprintf(stderr, "%s: cannot run %s\n", argv0.toUtf8().constData(), exe.constData());
     return 126;
+}
+
+int runImages(const QStringList &args)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::vector<QByteArray> storage{QByteArrayLiteral(KESTROVA_FAKE_IMAGES)};
+    for (const QString &arg : args) {
+        storage.push_back(arg.toUtf8());
+    }
+    std::vector<char *> argv;
+    for (QByteArray &s : storage) {
+        argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv.front(), nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot run %s\n", argv.front());
+        return 126;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 namespace {
@@ -79,62 +105,6 @@ int zsh(const Invocation &call)
     return noRule(call);
 }
 
-// sips -s format FMT [-s formatOptions QUALITY] IN --out OUT converts for real, so what comes out
-// can be checked: a JPEG has no alpha channel, and a PNG made from it none either.
-int sips(const Invocation &call)
-{
-    QString format;
-    int quality = -1;
-    QString input;
-    QString output;
-    for (qsizetype i = 0; i < call.args.size(); ++i) {
-        const QString &arg = call.args.at(i);
-        if (arg == QLatin1String("-s") && i + 2 < call.args.size()) {
-            const QString key = call.args.at(i + 1);
-            const QString value = call.args.at(i + 2);
-            if (key == QLatin1String("format")) {
-                format = value;
-            } else if (key == QLatin1String("formatOptions")) {
-                bool ok = false;
-                quality = value.toInt(&ok);
-                if (!ok) {
-                    return noRule(call);
-                }
-            } else {
-                return noRule(call);
-            }
-            i += 2;
-        } else if (arg == QLatin1String("--out") && i + 1 < call.args.size()) {
-            output = call.args.at(++i);
-        } else if (!arg.startsWith(QLatin1Char('-')) && input.isEmpty()) {
-            input = arg;
-        } else {
-            return noRule(call);
-        }
-    }
-    const QByteArray writer = format == QLatin1String("jpeg")  ? QByteArrayLiteral("JPEG")
-                              : format == QLatin1String("png") ? QByteArrayLiteral("PNG")
-                                                               : QByteArray();
-    if (writer.isEmpty() || input.isEmpty() || output.isEmpty()) {
-        return noRule(call);
-    }
-    QImage image = QImageReader(input).read();
-    if (image.isNull()) {
-        std::fprintf(stderr, "Warning: %s not a valid file - skipping\nError 4: no file was specified\n",
-                     input.toUtf8().constData());
-        return 13;
-    }
-    if (writer == "JPEG") {
-        image = image.convertToFormat(QImage::Format_RGB32);
-    }
-    if (!image.save(output, writer.constData(), quality)) {
-        std::fprintf(stderr, "Error: Cannot write %s\n", output.toUtf8().constData());
-        return 13;
-    }
-    std::printf("%s\n  %s\n", input.toUtf8().constData(), output.toUtf8().constData());
-    return 0;
-}
-
 } // namespace
 
 int runBuiltin(const Invocation &call)
@@ -155,7 +125,7 @@ int runBuiltin(const Invocation &call)
         return zsh(call);
     }
     if (call.tool == QLatin1String("sips")) {
-        return sips(call);
+        return runImages(QStringList{QStringLiteral("sips")} + call.args);
     }
     return noRule(call);
 }

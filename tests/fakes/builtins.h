@@ -8,3 +8,6 @@ int runBuiltin(const Invocation &call);
 
 // Replaces this process with a real program; returns only when that fails.
 int execReal(const QString &path, const QString &argv0, const QStringList &args);
+
+// Runs the stand-in's image helper ("png …" or "sips …") and waits for it; returns its exit status.
+int runImages(const QStringList &args);

@@ -2,16 +2,12 @@
 #include "builtins.h"
 #include "scenario.h"
 
-#include <QColor>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 
 #include <atomic>
 #include <csignal>
@@ -163,40 +159,6 @@ void write(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-// A picture shaped like a running iPhone app: status bar, title, cards, a button and the home
-// indicator in the accent colour. Shapes only, since text would need fonts and a GUI application.
-void drawApp(QImage &image, const QColor &accent)
-{
-    const double u = image.width() / 1206.0; // the units below are those of a 1206 pixels wide screen
-    const auto box = [u](double x, double y, double w, double h) { return QRectF(x * u, y * u, w * u, h * u); };
-    image.fill(QColor(0xf2, 0xf2, 0xf7));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1c, 0x1c, 0x1e));
-    painter.drawRoundedRect(box(110, 70, 150, 44), 22 * u, 22 * u);  // the time
-    painter.drawRoundedRect(box(960, 74, 130, 40), 14 * u, 14 * u);  // the battery
-    painter.drawRoundedRect(box(400, 36, 406, 120), 60 * u, 60 * u); // the island
-    painter.drawRoundedRect(box(60, 300, 560, 90), 24 * u, 24 * u);  // the large title
-    for (int row = 0; row < 4; ++row) {
-        const double top = 460 + row * 300;
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(box(48, top, 1110, 260), 40 * u, 40 * u);
-        painter.setBrush(row % 2 ? accent.lighter(140) : accent);
-        painter.drawEllipse(box(96, top + 60, 140, 140));
-        painter.setBrush(QColor(0x3a, 0x3a, 0x3c));
-        painter.drawRoundedRect(box(290, top + 72, 520 - row * 60, 48), 20 * u, 20 * u);
-        painter.setBrush(QColor(0xc7, 0xc7, 0xcc));
-        painter.drawRoundedRect(box(290, top + 148, 700 - row * 90, 40), 18 * u, 18 * u);
-    }
-    painter.setBrush(accent);
-    painter.drawRoundedRect(box(48, 2160, 1110, 170), 50 * u, 50 * u);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box(440, 2222, 326, 46), 20 * u, 20 * u);
-    painter.setBrush(Qt::black);
-    painter.drawRoundedRect(box(402, image.height() / u - 60, 402, 16), 8 * u, 8 * u);
-}
-
 QString resolve(const QString &path, const Invocation &call)
 {
     const QString expanded = expand(path, call);
@@ -215,15 +177,10 @@ void writeFiles(const QJsonArray &files, const Invocation &call)
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (kind == QLatin1String("png")) {
-            QImage image(file.value(QLatin1String("width")).toInt(64), file.value(QLatin1String("height")).toInt(64),
-                         QImage::Format_ARGB32);
-            const QColor color(file.value(QLatin1String("color")).toString(QStringLiteral("#3478f6")));
-            if (file.value(QLatin1String("look")).toString() == QLatin1String("app")) {
-                drawApp(image, color);
-            } else {
-                image.fill(color);
-            }
-            image.save(path, "PNG");
+            runImages({QStringLiteral("png"), path, QString::number(file.value(QLatin1String("width")).toInt(64)),
+                       QString::number(file.value(QLatin1String("height")).toInt(64)),
+                       file.value(QLatin1String("color")).toString(QStringLiteral("#3478f6")),
+                       file.value(QLatin1String("look")).toString()});
         } else if (kind == QLatin1String("copy")) {
             QFile::remove(path);
             QFile::copy(resolve(file.value(QLatin1String("from")).toString(), call), path);

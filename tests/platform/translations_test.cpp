@@ -1,11 +1,10 @@
 #include "printers.h"
+#include "translationfiles.h"
 
 #include "platform/l10n.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTranslator>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -13,37 +12,7 @@
 
 namespace {
 
-struct Message
-{
-    QString source;
-    QString translation;
-    QString type; // "unfinished", "vanished", "obsolete" or empty when finished
-};
-
-// The messages of one translation file, as lupdate wrote them.
-QList<Message> readMessages(const QString &code)
-{
-    QFile file(QStringLiteral(KESTROVA_SOURCE_DIR "/resources/translations/kestrova_%1.ts").arg(code));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
-        return {};
-    }
-    QList<Message> messages;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        if (xml.name() == QLatin1String("source")) {
-            messages.append({xml.readElementText(), QString(), QString()});
-        } else if (xml.name() == QLatin1String("translation") && !messages.isEmpty()) {
-            messages.last().type = xml.attributes().value(QLatin1String("type")).toString();
-            messages.last().translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return messages;
-}
+using TranslationFiles::Message;
 
 std::unique_ptr<QTranslator> loadTranslator(const QString &code)
 {
@@ -127,7 +96,7 @@ TEST(TranslationsTest, everyGermanTextIsTranslated)
 {
     for (const QString &code : translatedLanguages()) {
         SCOPED_TRACE(code.toStdString());
-        const QList<Message> messages = readMessages(code);
+        const QList<Message> messages = TranslationFiles::read(code);
         ASSERT_FALSE(messages.isEmpty());
         const std::unique_ptr<QTranslator> translator = loadTranslator(code);
         ASSERT_NE(translator, nullptr);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -210,6 +211,23 @@ TEST_F(TerminalShellTest, typedCommandRunsInTheLoginShellAndSurvivesHidingThePan
     ASSERT_TRUE(waitUntil([&] { return view->screenText().contains(folder + QLatin1Char('\n')); }))
         << view->screenText().toStdString();
     EXPECT_EQ(loginShells().size(), 1);
+}
+
+TEST_F(TerminalShellTest, commandTypedBeforeTheShellIsReadyShowsOnceAfterItsPrompt)
+{
+    TerminalController controller;
+    TerminalEmulatorView *view = controller.view();
+    QSignalSpy printed(view, &TerminalEmulatorView::firstOutput);
+    // the first repair starts the shell: the command waits for its prompt, so the terminal does
+    // not echo it before the shell's line editing does
+    controller.run(QStringLiteral("echo shown-$((40+2))"), true);
+    ASSERT_TRUE(waitUntil([&] { return view->screenText().contains(QLatin1String("shown-42\n")); }))
+        << view->screenText().toStdString();
+    EXPECT_EQ(printed.count(), 1);
+    EXPECT_EQ(view->screenText().count(QLatin1String("echo shown-")), 1) << view->screenText().toStdString();
+    // after the prompt ("$ ", or "# " for root)
+    EXPECT_TRUE(view->screenText().contains(QRegularExpression(QStringLiteral("[$#] echo shown-"))))
+        << view->screenText().toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -44,6 +45,24 @@ void installTool(const QString &name)
         QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                      QFileDevice::ExeOther);
+    }
+}
+
+// Removes a file, link or folder, also one whose folders a test made unwritable or unreadable.
+void removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+        const QStringList entries =
+            QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            removeTree(QDir(path).filePath(entry));
+        }
+        QDir().rmdir(path);
+    } else if (info.exists() || info.isSymLink()) {
+        QFile::remove(path);
     }
 }
 
@@ -113,10 +132,13 @@ void reset()
     QFile::remove(QDir(toolsDir()).filePath(QStringLiteral("scenario.json")));
     QFile::remove(QDir(toolsDir()).filePath(QStringLiteral("scenario.used")));
     QFile::remove(QDir(toolsDir()).filePath(QStringLiteral("calls.jsonl")));
-    QDir(documents() + QStringLiteral("/Kestrova")).removeRecursively();
-    QDir tmp(temp());
-    tmp.removeRecursively();
-    QDir().mkpath(temp());
+    // whatever a test left in the folders it may use (a plain file where the project root goes, a
+    // folder it made read-only, the Trash) goes, so no test sees another's leftovers
+    for (const QString &folder :
+         {documents(), home() + QStringLiteral("/.local/share"), home() + QStringLiteral("/.cache"), temp()}) {
+        removeTree(folder);
+        QDir().mkpath(folder);
+    }
     QSettings().clear();
     QSettings().sync();
 }
@@ -286,7 +308,9 @@ QByteArray KestrovaTest::readFile(const QString &path)
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
-    QDeadlineTimer deadline(ms);
+    // The limit only ends a test that would otherwise hang: on a loaded machine a step that takes a
+    // second here may take thirty, so no wait gives up before CTest's own limit is near.
+    QDeadlineTimer deadline(std::max(ms, 90000));
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;

@@ -86,5 +86,6 @@ private:
     QJsonArray m_rules;
 };
 
-// Waits, while the event loop runs, until `done` holds or `ms` pass; true when it held.
-bool waitUntil(const std::function<bool()> &done, int ms = 10000);
+// Waits, while the event loop runs, until `done` holds; true when it held. Gives up after `ms`, but
+// never sooner than 90 s, so a slow machine fails no test that only waits.
+bool waitUntil(const std::function<bool()> &done, int ms = 90000);

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,7 @@ protected:
         return waitUntil([&] { return view.screenText().contains(text); }, ms);
     }
 
-    TerminalEmulatorView view{QRect(0, 0, 600, 240)};
+    FedView view{QRect(0, 0, 600, 240)};
 };
 
 // The widget size that gives the grid `columns` × `rows`.
@@ -111,6 +112,53 @@ TEST_F(TerminalViewTest, keysReachTheProcessAsTerminalBytes)
     QGuiApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
     view.paste();
     EXPECT_TRUE(showsText(QStringLiteral("%1:61620d6364").arg(++n))) << view.screenText().toStdString();
+}
+
+TEST_F(TerminalViewTest, wheelAndMouseReachFullScreenProgramsAsCommonTerminalsSendThem)
+{
+    start(Tools::python3(), {QStringLiteral("-c"), kEchoKeys});
+    ASSERT_TRUE(showsText(QStringLiteral("keys-ready")));
+    const QFontMetricsF metrics(view.font());
+    const QPointF cell(metrics.horizontalAdvance(QLatin1Char('M')), std::ceil(metrics.lineSpacing()));
+    const QPointF at(cell.x() * 4.5, cell.y() * 2.5); // row 2, column 4
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &event);
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray modes; // as if the program had printed them
+        std::function<void()> act;
+        const char *hex;
+    };
+    const Case cases[] = {
+        {"full-screen program: a line down is the Down key", "\x1b[?1049h", [&] { wheel(-40, Qt::NoModifier); },
+         "1b5b42"},
+        {"in cursor-key mode", "\x1b[?1h", [&] { wheel(40, Qt::NoModifier); }, "1b4f41"},
+        {"mouse reports: a notch", "\x1b[?1000h\x1b[?1006h", [&] { wheel(120, Qt::NoModifier); },
+         "1b5b3c36343b353b334d"},
+        {"mouse reports: a press", "", [&] { QTest::mousePress(&view, Qt::LeftButton, {}, at.toPoint()); },
+         "1b5b3c303b353b334d"},
+        {"mouse reports: its release", "", [&] { QTest::mouseRelease(&view, Qt::LeftButton, {}, at.toPoint()); },
+         "1b5b3c303b353b336d"},
+        {"Shift keeps the wheel and the mouse for the view", "",
+         [&] {
+             wheel(120, Qt::ShiftModifier);
+             QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, at.toPoint());
+             QTest::keyClick(&view, Qt::Key_A);
+         },
+         "61"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.processOutput(c.modes);
+        c.act();
+        const QString expected = QStringLiteral("%1:%2").arg(++n).arg(QString::fromLatin1(c.hex));
+        ASSERT_TRUE(showsText(expected)) << view.screenText().toStdString();
+    }
 }
 
 TEST_F(TerminalViewTest, processThatEndsIsReapedAndTheViewSaysSo)
@@ -281,6 +329,43 @@ TEST_F(TerminalViewTest, statusRequestTheParserCannotAnswerIsDropped)
     FedView fed{QRect(0, 0, 600, 240)};
     fed.processOutput("\x1bP$qx\x1b\\\x1bP$q\x1b\\still-here");
     EXPECT_EQ(fed.screenText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("still-here"));
+}
+
+TEST_F(TerminalViewTest, repeatsNarrowGlyphsAndShowsNothingForC1Controls)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray output;
+        QString text;
+    };
+    const Case cases[] = {
+        {"an accented letter", "\xc3\xa9\x1b[4b|", QStringLiteral("ééééé|")},
+        {"a box-drawing line", "\xe2\x94\x80\x1b[9b|", QStringLiteral("──────────|")},
+        {"ASCII", "-\x1b[3b|", QStringLiteral("----|")},
+        {"a wide glyph is not repeated", "\xe4\xb8\xad\x1b[3b|", QStringLiteral("中|")},
+        {"a C1 control as text",
+         "a\xc2\x85\xc2\x9b"
+         "b",
+         QStringLiteral("ab")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FedView fed(QRect(0, 0, 600, 240));
+        fed.processOutput(c.output);
+        EXPECT_EQ(fed.screenText().split(QLatin1Char('\n')).first(), c.text);
+    }
+}
+
+TEST_F(TerminalViewTest, characterSplitAroundAShrinkingGridStaysWhole)
+{
+    // fewer rows make the view put the cursor back on the grid between two pieces of output
+    view.resize(sizeFor(view, 40, 10));
+    view.processOutput("\x1b[10;1Hab\xe6\x97");
+    view.resize(sizeFor(view, 40, 5));
+    view.processOutput("\xa5"
+                       "c");
+    EXPECT_TRUE(view.screenText().contains(QStringLiteral("ab日c"))) << view.screenText().toStdString();
 }
 
 TEST(TerminalPasteTest, pastedTextLosesTheMarksOfABracketedPaste)

@@ -61,7 +61,7 @@ TEST(TerminalInputGuardTest, controlSequencesKeepWhatTheParserCanHold)
          "a",
          "\xef\xbf\xbd\r\xef\xbf\xbd"
          "a"},
-        {"a C1 control as text becomes U+FFFD", "a\xc2\x98\xc2\xa0", "a\xef\xbf\xbd\xc2\xa0"},
+        {"a C1 control as text shows nothing", "a\xc2\x98\xc2\xa0", "a\xc2\xa0"},
         {"a stray continuation byte passes",
          "a\x80"
          "b",
@@ -69,6 +69,13 @@ TEST(TerminalInputGuardTest, controlSequencesKeepWhatTheParserCanHold)
          "b"},
         {"a repeat of an ASCII glyph passes", "-\x1b[20b", "-\x1b[20b"},
         {"a repeat of a wide glyph is cancelled", "\xe4\xb8\xad\x1b[3b", "\xe4\xb8\xad\x1b[3\x18"},
+        {"a repeat of an emoji is cancelled", "\xf0\x9f\x98\x80\x1b[2b", "\xf0\x9f\x98\x80\x1b[2\x18"},
+        {"a repeat of a narrow accented glyph passes", "\xc3\xa9\x1b[4b", "\xc3\xa9\x1b[4b"},
+        {"a repeat of a box-drawing glyph passes", "\xe2\x94\x80\x1b[9b", "\xe2\x94\x80\x1b[9b"},
+        {"a repeat of a glyph with its mark passes", "e\xcc\x81\x1b[2b", "e\xcc\x81\x1b[2b"},
+        {"a repeat of a replaced broken character passes", "\xc5\r\x1b[2b", "\xef\xbf\xbd\r\x1b[2b"},
+        {"a repeat after a C1 control repeats the glyph before it", "\xe4\xb8\xad\xc2\x85\x1b[2b",
+         "\xe4\xb8\xad\x1b[2\x18"},
         {"a repeat of nothing is cancelled", "\x1b[b", "\x1b[\x18"},
         {"a final b with a leader is no repeat", "\x1b[>5b", "\x1b[>5b"},
         {"restoring the cursor becomes its control sequence",
@@ -135,12 +142,12 @@ TEST(TerminalInputGuardTest, glyphKeepsSixteenCombiningCharacters)
               "a" + (acute + "\x07").repeated(16) + QByteArray("\x07").repeated(24));
 }
 
-TEST(TerminalInputGuardTest, ownSequenceEndsWhatWasUnderWay)
+TEST(TerminalInputGuardTest, ownSequenceEndsWhatWasUnderWayButNotAHeldCharacter)
 {
     TerminalInputGuard guard;
     EXPECT_EQ(guard.filter("\xe4\xb8"), QByteArray());
     EXPECT_EQ(guard.interject("\x1b[H"), QByteArray("\x1b[H"));
-    EXPECT_EQ(guard.filter("\xad"), QByteArray("\xad")); // a stray byte now, shown as U+FFFD
+    EXPECT_EQ(guard.filter("\xad"), QByteArray("\xe4\xb8\xad")); // the held character goes on
     EXPECT_EQ(guard.filter("\x1b]0;t\x1b"), QByteArray("\x1b]0;t"));
     EXPECT_EQ(guard.interject("\x1b[H"), QByteArray("\x1b[H"));
     EXPECT_EQ(guard.filter("\\"), QByteArray("\\"));
