@@ -1,6 +1,5 @@
 #include "application/kestrovaapp.h"
 #include "platform/l10n.h"
-#include "projects/project.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,8 +14,5 @@ int main(int argc, char *argv[])
 
     KestrovaApp kestrova;
     kestrova.newMainWindow()->show();
-    const int status = app.exec();
-    // a chat saved in the background is on the disk before the process ends
-    Project::waitForAllSaves();
-    return status;
+    return kestrova.exec();
 }

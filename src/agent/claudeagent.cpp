@@ -7,7 +7,9 @@
 #include "runner/runner.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
@@ -20,6 +22,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -32,6 +36,9 @@ constexpr auto s_closeOutputAfter = 1500ms;
 // After the result, the child gets this many sleeps to end by itself before it is terminated.
 constexpr int s_graceSleeps = 50;
 constexpr auto s_graceSleep = 100ms;
+
+// How long the reader hands over events before it lets the event loop run (and paint them).
+constexpr auto s_sliceBudget = 4ms;
 
 const char *const s_allowedTools = "Read,Write,Edit,MultiEdit,Glob,Grep,Bash(xcodebuild *),Bash(ls *),"
                                    "Bash(python3 .kestrova/*),Bash(swift .kestrova/*)";
@@ -122,6 +129,21 @@ QStringList probeArguments()
 bool isRunning(const QProcess &process)
 {
     return process.state() != QProcess::NotRunning;
+}
+
+// In the child: a process group of its own, so ending the agent also ends what it started.
+void leadOwnGroup()
+{
+    ::setpgid(0, 0);
+}
+
+// Sends `signal` to the child's process group while the child runs.
+void signalGroup(const QProcess &process, int signal)
+{
+    const auto pid = pid_t(process.processId());
+    if (isRunning(process) && pid > 0) {
+        ::kill(-pid, signal);
+    }
 }
 
 // Passes the process's state changes on through a public signal: awaiting the private
@@ -241,7 +263,7 @@ bool ClaudeAgent::stop()
     if (!isRunning()) {
         return false;
     }
-    m_process->terminate();
+    signalGroup(*m_process, SIGTERM);
     return true;
 }
 
@@ -278,7 +300,7 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
     process->setWorkingDirectory(folder);
     process->setProcessEnvironment(processEnvironment(Runner::childEnvironment()));
     const std::unique_ptr<OutputPipe, DeleteLater> output(new OutputPipe);
-    output->attach(*process);
+    output->attach(*process, leadOwnGroup);
 
     const auto errors = std::make_shared<ErrBuffer>();
     QProcess *const child = process.get();
@@ -294,6 +316,10 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
     }
     if (output->isValid()) {
         process->start();
+        if (const auto pid = pid_t(process->processId()); pid > 0) {
+            // set here too, so the group exists before a stop can signal it
+            ::setpgid(pid, pid);
+        }
     }
     output->closeWriteEnd();
     if (!output->isValid() || !co_await launched(child)) {
@@ -306,13 +332,20 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
         // an ender may run on the pool: the call it posts is handed over to the GUI thread
         Runner::Handover::give();
         QMetaObject::invokeMethod(
-            child, [child, kill] { kill ? child->kill() : child->terminate(); }, Qt::QueuedConnection);
+            child, [child, kill] { signalGroup(*child, kill ? SIGKILL : SIGTERM); }, Qt::QueuedConnection);
     });
     process->write(prompt.toUtf8());
     process->closeWriteChannel();
 
     bool finished = false;
+    // a fast stream is read in slices, so every step it shows can be painted
+    QElapsedTimer slice;
+    slice.start();
     while (!finished) {
+        if (slice.elapsed() >= s_sliceBudget.count()) {
+            co_await QCoro::sleepFor(0ms);
+            slice.restart();
+        }
         const std::optional<QByteArray> line = co_await output->nextLine();
         if (!line) {
             break;
@@ -328,9 +361,7 @@ QCoro::Task<> ClaudeAgent::run(QString prompt, QString folder, std::optional<QSt
         for (int i = 0; i < s_graceSleeps && ::isRunning(*process); ++i) {
             co_await Delays::wait(s_graceSleep);
         }
-        if (::isRunning(*process)) {
-            process->terminate();
-        }
+        signalGroup(*process, SIGTERM);
     }
     co_await exited(child);
 

@@ -65,7 +65,7 @@ public:
     QProcess *process() const;
     // The current run's child is running.
     bool isRunning() const;
-    // Terminates the current run's child while it runs, and says whether it did; the run then
+    // Terminates the current run's child, with what it started, while it runs, and says whether it did; the run then
     // ends by itself with an error result. A child that never started or has ended is left alone.
     bool stop();
 

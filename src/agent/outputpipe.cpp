@@ -35,12 +35,17 @@ OutputPipe::~OutputPipe()
     }
 }
 
-void OutputPipe::attach(QProcess &process)
+void OutputPipe::attach(QProcess &process, std::function<void()> inChild)
 {
     process.setStandardOutputFile(QProcess::nullDevice());
     const int writeFd = m_writeFd;
     // runs in the child after QProcess has set up its channels, so it replaces the null device
-    ChildProcess::closeInheritedDescriptors(process, [writeFd] { ::dup2(writeFd, STDOUT_FILENO); });
+    ChildProcess::closeInheritedDescriptors(process, [writeFd, inChild = std::move(inChild)] {
+        ::dup2(writeFd, STDOUT_FILENO);
+        if (inChild) {
+            inChild();
+        }
+    });
 }
 
 void OutputPipe::closeWriteEnd()

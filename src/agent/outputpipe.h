@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QProcess;
@@ -28,7 +29,8 @@ public:
     QString error() const { return m_error; }
 
     // Makes the child write its standard output into the pipe; call before QProcess::start().
-    void attach(QProcess &process);
+    // `inChild` runs in the child too, before its program starts.
+    void attach(QProcess &process, std::function<void()> inChild = {});
     // Drops our own copy of the write end, so the end of the output can be seen; call right
     // after QProcess::start(), whether it worked or not.
     void closeWriteEnd();

@@ -12,9 +12,11 @@
 #include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -169,6 +171,7 @@ std::optional<Workspace::Operation> Workspace::beginOperation()
     m_current = ++m_lastOperation;
     // its children start once those of a stopped operation before it have ended
     m_commands = Runner::Cancel::after(m_commands);
+    m_project->setCommands(m_commands);
     return m_current;
 }
 
@@ -212,6 +215,36 @@ void Workspace::stop()
     // ends the agent child or the command that runs, and whatever the operation would start next
     setBusy(false);
     setStep(QString());
+}
+
+void Workspace::endAll()
+{
+    QList<Runner::Cancel> ending;
+    for (const std::weak_ptr<Workspace> &entry : std::as_const(registry())) {
+        if (const WorkspacePtr workspace = entry.lock()) {
+            workspace->stop();
+            ending << workspace->m_commands;
+        }
+    }
+    const auto ended = [&ending] {
+        return std::all_of(ending.cbegin(), ending.cend(), [](const Runner::Cancel &c) { return c.hasEnded(); });
+    };
+    if (ended()) {
+        return;
+    }
+    // a child killed after the grace ends at once; the agent's output closes soon after its end
+    constexpr auto s_longest = Runner::Cancel::killGrace + std::chrono::seconds(3);
+    constexpr auto s_lookAgain = std::chrono::milliseconds(10);
+    QEventLoop loop;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &loop, [&loop, &ended] {
+        if (ended()) {
+            loop.quit();
+        }
+    });
+    look.start(s_lookAgain);
+    QTimer::singleShot(s_longest, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void Workspace::start(QCoro::Task<> task)

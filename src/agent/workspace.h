@@ -91,6 +91,11 @@ public:
     // children have ended. Also called when the project goes to the Trash.
     void stop();
 
+    // The quit: stops every operation that runs on any project, as the stop buttons do, and waits,
+    // with the event loop running, until their children have ended. A child that ignores the
+    // termination is killed after the runner's grace, so the wait stays within about that grace.
+    static void endAll();
+
     // "Im Simulator ausprobieren": builds and starts the app in the Simulator, unless busy.
     void runInSimulator();
     QCoro::Task<> runInSimulatorTask();

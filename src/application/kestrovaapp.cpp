@@ -1,7 +1,9 @@
 #include "application/kestrovaapp.h"
 
+#include "agent/workspace.h"
 #include "application/checkforupdatesbutton.h"
 #include "application/maximizeonopen.h"
+#include "application/quitsignals.h"
 #include "application/updater.h"
 #include "chat/projectview.h"
 #include "platform/l10n.h"
@@ -145,6 +147,17 @@ void KestrovaApp::showAbout(QWidget *parent)
     box->setWindowTitle(Kestrova::tr("Über Kestrova"));
     box->setText(QStringLiteral("Kestrova %1").arg(QCoreApplication::applicationVersion()));
     box->open();
+}
+
+int KestrovaApp::exec()
+{
+    const QuitSignals quitSignals;
+    const int status = QApplication::exec();
+    // no child of a running operation outlives Kestrova, and nothing of the chat is lost
+    Workspace::endAll();
+    ProjectStore::waitForRemovals();
+    Project::waitForAllSaves();
+    return status;
 }
 
 void KestrovaApp::setProjectViewFactory(RootView::ProjectViewFactory factory)

@@ -39,6 +39,11 @@ public:
     void showSettings();
     void showAbout(QWidget *parent);
 
+    // Runs the application until it quits (the Quit command, the last window closed, or SIGTERM,
+    // SIGHUP or SIGINT), then ends what still runs as the stop buttons do and waits for the chat
+    // saves. Returns the event loop's exit status.
+    int exec();
+
     // How every main window made from now on shows a chosen project.
     void setProjectViewFactory(RootView::ProjectViewFactory factory);
 

@@ -3,6 +3,7 @@
 #include "platform/textfiles.h"
 #include "projects/chatmessage.h"
 #include "projects/projectinfo.h"
+#include "runner/cancel.h"
 
 #include <QList>
 #include <QObject>
@@ -65,6 +66,11 @@ public:
     void detach();
     bool isDetached() const { return m_detached; }
 
+    // The children of the operation that runs on the project, or ran last; its folder goes to the
+    // Trash only once they have ended, since they may still write into it.
+    const Runner::Cancel &commands() const { return m_commands; }
+    void setCommands(const Runner::Cancel &commands) { m_commands = commands; }
+
     // Whether the simulator build product exists (checked on every call).
     bool isBuilt() const;
 
@@ -95,6 +101,7 @@ private:
     // how many entries, from the front, the writer already holds besides those it read; none
     // after a replacement
     qsizetype m_written = -1;
+    Runner::Cancel m_commands;
 };
 
 using ProjectPtr = std::shared_ptr<Project>;

@@ -11,10 +11,13 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <numeric>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 
 ProjectStore::ProjectStore(QObject *parent)
     : QObject(parent)
@@ -79,6 +82,35 @@ std::optional<LoadedProject> loadProject(const QString &dir)
 
 } // namespace
 
+namespace {
+
+// A stopped child is killed after the grace; what is still there well after that is not waited for.
+constexpr auto s_longestRemovalWait = Runner::Cancel::killGrace + std::chrono::seconds(10);
+
+std::mutex &removalsLock()
+{
+    static std::mutex s_lock;
+    return s_lock;
+}
+
+// The folders still on their way to the Trash.
+QList<QFuture<void>> &removals()
+{
+    static QList<QFuture<void>> s_removals;
+    return s_removals;
+}
+
+void moveToTrash(const QString &dir)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // without the data folder the Trash cannot be made, and the folder would move into the working folder
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+#endif
+    QFile::moveToTrash(dir);
+}
+
+} // namespace
+
 void ProjectStore::load()
 {
     QDir().mkpath(root());
@@ -139,12 +171,32 @@ void ProjectStore::remove(const ProjectPtr &project)
             p->detach();
         }
     }
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // without the data folder the Trash cannot be made, and the folder would move into the working folder
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-#endif
-    QFile::moveToTrash(project->dir());
     setProjects(kept);
+    const Runner::Cancel commands = project->commands();
+    const QString dir = project->dir();
+    if (commands.hasEnded()) {
+        moveToTrash(dir);
+        return;
+    }
+    // a stopped child may still write into the folder by its path until it has ended
+    const std::lock_guard guard(removalsLock());
+    removals().removeIf([](const QFuture<void> &removal) { return removal.isFinished(); });
+    removals().append(QtConcurrent::run(Runner::pool(), [commands, dir] {
+        commands.waitUntilEnded(s_longestRemovalWait);
+        moveToTrash(dir);
+    }));
+}
+
+void ProjectStore::waitForRemovals()
+{
+    QList<QFuture<void>> pending;
+    {
+        const std::lock_guard guard(removalsLock());
+        pending.swap(removals());
+    }
+    for (QFuture<void> &removal : pending) {
+        removal.waitForFinished();
+    }
 }
 
 void ProjectStore::setProjects(const QList<ProjectPtr> &projects)

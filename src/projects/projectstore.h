@@ -37,9 +37,12 @@ public:
     // The Xcode target name for a display name.
     static QString targetName(const QString &name);
 
-    // Detaches the project (what runs on it ends, nothing of it is written any more), moves its
-    // folder to the Trash and drops it from the list (also when that fails).
+    // Detaches the project (what runs on it ends, nothing of it is written any more), drops it
+    // from the list and moves its folder to the Trash once the children of its stopped operation
+    // have ended (in the background, when they still run; a failed move is dropped).
     void remove(const ProjectPtr &project);
+    // Blocks until every folder that remove() still has to move has gone to the Trash.
+    static void waitForRemovals();
 
 Q_SIGNALS:
     void projectsChanged();

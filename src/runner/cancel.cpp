@@ -12,11 +12,6 @@
 namespace Runner {
 namespace {
 
-using namespace std::chrono_literals;
-
-// How long a terminated child may take to clean up before it is killed.
-constexpr auto s_killAfter = 3s;
-
 // One lock for every handle: a handle's wait looks at the handles before it.
 std::mutex &lock()
 {
@@ -98,7 +93,7 @@ void Cancel::cancel() const
     // what ignores the termination is killed once the grace has passed
     startOnPool([state = m_state] {
         std::unique_lock guard(lock());
-        changed().wait_for(guard, s_killAfter, [&state] { return state->children.empty(); });
+        changed().wait_for(guard, killGrace, [&state] { return state->children.empty(); });
         state->killed = true;
         for (const auto &[ticket, ender] : state->children) {
             if (ender) {
@@ -124,6 +119,15 @@ bool Cancel::hasEnded() const
     }
     const std::lock_guard guard(lock());
     return m_state->ended();
+}
+
+bool Cancel::waitUntilEnded(std::chrono::milliseconds limit) const
+{
+    if (!m_state) {
+        return true;
+    }
+    std::unique_lock guard(lock());
+    return changed().wait_for(guard, limit, [this] { return m_state->ended(); });
 }
 
 std::optional<quint64> Cancel::enter() const

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ public:
     // handle's lock, so it must only send a signal or post a call, never wait.
     using Ender = std::function<void(bool kill)>;
 
+    // How long a terminated child may take to clean up before it is killed.
+    static constexpr std::chrono::milliseconds killGrace{3000};
+
     Cancel() = default;
     // A new handle whose children start after every child of `previous` has ended.
     static Cancel after(const Cancel &previous);
@@ -32,6 +36,8 @@ public:
     bool isCancelled() const;
     // Cancelled, no child of it runs any more, and the same holds for the handle it follows.
     bool hasEnded() const;
+    // Blocks until hasEnded() or `limit` has passed; says whether it has ended.
+    bool waitUntilEnded(std::chrono::milliseconds limit) const;
 
     // For the places that start children. Waits (blocking) until the handle this one follows has
     // ended, then reserves a place for one child and returns its ticket; none when this handle is

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #else
@@ -42,6 +43,95 @@ void closeQuietly(int fd)
 ShellResult startError(const QString &path, int error)
 {
     return {-1, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)))};
+}
+
+// Tells the reader that its command was cancelled; written from the handle's ender, so it only
+// writes one byte and never blocks.
+class WakePipe
+{
+public:
+    WakePipe()
+    {
+        if (ForkExec::makePipe(m_fds)) {
+            ::fcntl(m_fds[0], F_SETFL, ::fcntl(m_fds[0], F_GETFL) | O_NONBLOCK);
+            ::fcntl(m_fds[1], F_SETFL, ::fcntl(m_fds[1], F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~WakePipe()
+    {
+        closeQuietly(m_fds[0]);
+        closeQuietly(m_fds[1]);
+    }
+    WakePipe(const WakePipe &) = delete;
+    WakePipe &operator=(const WakePipe &) = delete;
+
+    int readEnd() const { return m_fds[0]; }
+    void wake() const
+    {
+        if (m_fds[1] >= 0) {
+            [[maybe_unused]] auto ignored = ::write(m_fds[1], "x", 1);
+        }
+    }
+    // Empties the pipe; true when it had been woken.
+    bool drain() const
+    {
+        char buffer[64];
+        bool woken = false;
+        while (m_fds[0] >= 0 && ::read(m_fds[0], buffer, sizeof buffer) > 0) {
+            woken = true;
+        }
+        return woken;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+// Whether the child has exited; it stays unreaped, so its process id is still ours.
+bool hasExited(pid_t pid)
+{
+    siginfo_t info{};
+    int result;
+    do {
+        result = ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result < 0 && errno == EINTR);
+    return result < 0 || info.si_pid == pid;
+}
+
+// Reads the child's output to end-of-file, so a chatty child never stalls on a full pipe. Once the
+// command is cancelled, the reading ends as soon as the child itself has exited: a process it left
+// behind in a session of its own may hold the pipe open for as long as it likes.
+QByteArray readOutput(int fd, pid_t pid, const WakePipe &woken)
+{
+    // after a cancel, how often to look whether the child has exited while its output stays open
+    constexpr int s_exitCheckMs = 10;
+    QByteArray bytes;
+    char buffer[65536];
+    bool cancelled = false;
+    for (;;) {
+        // once the child is gone, one last look takes what is already in the pipe, without waiting
+        const bool childGone = cancelled && hasExited(pid);
+        pollfd fds[2] = {{fd, POLLIN, 0}, {woken.readEnd(), POLLIN, 0}};
+        const nfds_t count = cancelled || woken.readEnd() < 0 ? 1 : 2;
+        const int ready = ::poll(fds, count, childGone ? 0 : cancelled ? s_exitCheckMs : -1);
+        if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+            return bytes;
+        }
+        if (count == 2 && (fds[1].revents & POLLIN) != 0) {
+            cancelled = woken.drain();
+        }
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                bytes.append(buffer, n);
+            } else if (n == 0 || errno != EINTR) {
+                return bytes;
+            }
+        }
+        if (childGone) {
+            return bytes;
+        }
+    }
 }
 
 ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, const std::optional<QString> &cwd,
@@ -109,21 +199,14 @@ ShellResult spawnAndCollect(const QString &path, const QStringList &arguments, c
         // set here too, so the group exists before a cancel can signal it
         ::setpgid(pid, pid);
     }
-    cancel.attach(*ticket, [pid](bool kill) { ::kill(-pid, kill ? SIGKILL : SIGTERM); });
+    const auto woken = std::make_shared<WakePipe>();
+    cancel.attach(*ticket, [pid, woken](bool kill) {
+        ::kill(-pid, kill ? SIGKILL : SIGTERM);
+        woken->wake();
+    });
 
     const std::optional<int> execError = ForkExec::awaitExec(report[0]);
-
-    // read to end-of-file first, so a chatty child never stalls on a full pipe
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, n);
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
+    const QByteArray bytes = readOutput(out[0], pid, *woken);
     ::close(out[0]);
 
     // the child is waited for but not yet reaped, so its process id stays ours until it is let go

@@ -2,6 +2,7 @@
 #include "descriptors.h"
 #include "kestrovatest.h"
 #include "printers.h"
+#include "processes.h"
 
 #include "agent/claudeagent.h"
 #include "platform/delays.h"
@@ -302,6 +303,41 @@ TEST_F(ClaudeAgentTest, stopEndsTheRunWithOneErrorResult)
         EXPECT_EQ(events, (Events{Session{s_session}, Finished{c.expected, true}}));
         EXPECT_EQ(m_agent.process(), nullptr);
         EXPECT_FALSE(m_agent.stop());
+    }
+}
+
+TEST_F(ClaudeAgentTest, stoppingTheAgentAlsoEndsWhatItStarted)
+{
+    struct EndCase
+    {
+        const char *name;
+        bool throughCancel; // the workspace's stop, else the agent's own
+    };
+    const EndCase cases[] = {{"the agent's stop", false}, {"the operation's cancel", true}};
+    const QString helperPid = toolsDir() + QStringLiteral("/helper.pid");
+    for (const EndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearRules();
+        QFile::remove(helperPid);
+        addRule(AgentScript(s_session).init().rule().script(startHelperRecordingInto(helperPid) +
+                                                            QStringLiteral("; wait")));
+        const Runner::Cancel cancel = Runner::Cancel::after({});
+        Events events;
+        auto running = m_agent.run(
+            s_prompt, m_folder, std::nullopt, QStringLiteral("sonnet"),
+            [&events](const AgentEvent &event) { events << event; }, cancel);
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(helperPid); }));
+        const qint64 helper = readFile(helperPid).trimmed().toLongLong();
+        ASSERT_GT(helper, 0);
+
+        if (c.throughCancel) {
+            cancel.cancel();
+        } else {
+            EXPECT_TRUE(m_agent.stop());
+        }
+        QCoro::waitFor(std::move(running));
+        EXPECT_EQ(events, (Events{Session{s_session}, Finished{stopped(15), true}}));
+        EXPECT_TRUE(waitUntil([&] { return processEnded(helper); }));
     }
 }
 

@@ -736,6 +736,8 @@ TEST_F(WorkspaceTest, aTrashedProjectsTurnEndsAndLeavesANewProjectOfTheSameNameA
 
     store.remove(old);
     EXPECT_FALSE(oldWorkspace->busy());
+    // its folder goes once its agent has ended; a new project of the same name may then take it
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(old->dir()); }));
     const ProjectPtr fresh = store.create(QStringLiteral("Packliste"));
     ASSERT_EQ(fresh->dir(), old->dir());
     const QMap<QString, QByteArray> created = filesBelow(fresh->dir());
@@ -757,6 +759,39 @@ TEST_F(WorkspaceTest, aTrashedProjectsTurnEndsAndLeavesANewProjectOfTheSameNameA
     EXPECT_FALSE(QCoro::waitFor(oldWorkspace->askSilently(QStringLiteral("Write the store texts."))));
     EXPECT_FALSE(oldWorkspace->busy());
     EXPECT_EQ(oldWorkspace->runningTasks(), 0);
+}
+
+TEST_F(WorkspaceTest, aTrashedProjectsFolderGoesOnceItsStoppedAgentHasEnded)
+{
+    // the agent cleans up for a moment after the stop, writing into the project's folder by its path
+    const QString ready = toolsDir() + QStringLiteral("/ready");
+    addRule(
+        AgentScript(QStringLiteral("alte"))
+            .init()
+            .rule()
+            .script(QStringLiteral("trap 'sleep 0.3; mkdir -p \"%1\" && echo spät > \"%1/late.txt\"; exit 143' TERM; "
+                                   "touch \"%2\"; sleep 60 </dev/null >/dev/null 2>&1 & wait")
+                        .arg(appDir(), ready)));
+    makeProject();
+    ProjectStore store;
+    const ProjectPtr project = store.find(QStringLiteral("Wetter"));
+    ASSERT_NE(project, nullptr);
+    const WorkspacePtr workspace = Workspace::open(project);
+    workspace->send(QStringLiteral("Eine Wetter-App"));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ready); }));
+
+    store.remove(project);
+    EXPECT_TRUE(store.projects().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return workspace->runningTasks() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(dir()); }));
+    // what it wrote last went to the Trash with the folder
+    QStringList late;
+    QDirIterator trash(home() + QStringLiteral("/.local/share/Trash/files"), {QStringLiteral("late.txt")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (trash.hasNext()) {
+        late << trash.next();
+    }
+    EXPECT_EQ(late.size(), 1);
 }
 
 TEST_F(WorkspaceTest, askSilentlyRunsTheAgentWithoutChatEntriesButItsErrors)

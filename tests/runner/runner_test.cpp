@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <csignal>
@@ -175,6 +176,40 @@ TEST_F(RunnerTest, cancelAlsoEndsWhatTheCommandStarted)
     const ShellResult result = QCoro::waitFor(std::move(running));
     EXPECT_EQ(result.status, SIGTERM);
     EXPECT_FALSE(result.out.contains(QLatin1String("never")));
+}
+
+TEST_F(RunnerTest, cancelDoesNotWaitForAHelperInASessionOfItsOwn)
+{
+    const QString setsid = QStringLiteral("/usr/bin/setsid");
+    if (!QFileInfo(setsid).isExecutable()) {
+        GTEST_SKIP() << "no setsid here";
+    }
+    // the helper keeps the output open far longer than any wait below
+    const QString helperPid = toolsDir() + QStringLiteral("/helper.pid");
+    const QStringList script{QStringLiteral("-c"),
+                             QStringLiteral("%1 sh -c 'echo $$ > \"%2.part\"; mv \"%2.part\" \"%2\"; exec sleep 60' & "
+                                            "echo started; wait")
+                                 .arg(setsid, helperPid)};
+    const Runner::Cancel cancel = Runner::Cancel::after({});
+    QCoro::Task<ShellResult> running = Runner::run(Tools::sh(), script, std::nullopt, cancel);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(helperPid); }));
+    const pid_t helper = readFile(helperPid).trimmed().toInt();
+    ASSERT_GT(helper, 0);
+    const auto endHelper = qScopeGuard([helper] { ::kill(helper, SIGKILL); });
+
+    cancel.cancel();
+    ASSERT_TRUE(waitUntil([&] { return running.isReady(); }));
+    const ShellResult result = QCoro::waitFor(std::move(running));
+    EXPECT_EQ(result.status, SIGTERM);
+    EXPECT_EQ(result.out, QStringLiteral("started\n"));
+    EXPECT_TRUE(cancel.hasEnded());
+    EXPECT_EQ(::kill(helper, 0), 0); // not ours: it was left alone
+
+    // the project's next operation is not held up by it either
+    const Runner::Cancel next = Runner::Cancel::after(cancel);
+    const ShellResult after = QCoro::waitFor(
+        Runner::run(Tools::sh(), {QStringLiteral("-c"), QStringLiteral("echo next")}, std::nullopt, next));
+    EXPECT_EQ(after, (ShellResult{0, QStringLiteral("next\n")}));
 }
 
 TEST_F(RunnerTest, commandsOfAHandleStartOnceThoseOfTheHandlesBeforeHaveEnded)
