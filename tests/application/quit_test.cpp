@@ -93,6 +93,7 @@ TEST_P(QuitTest, aSignalEndsKestrovaAsQuitDoesWithEveryShownEntrySavedAndNoChild
     EXPECT_EQ(kestrova.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kestrova.exitCode(), 0);
     ProjectStore store;
+    store.waitForChats();
     const ProjectPtr saved = store.find(QStringLiteral("Wetter"));
     ASSERT_NE(saved, nullptr);
     QSet<QString> texts;
