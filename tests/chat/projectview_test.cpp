@@ -906,6 +906,8 @@ TEST_F(ProjectViewTest, theTabChainReachesEveryControlAndEntry)
     root->setSelection(RootView::ProjectRow{project->id()});
     auto *chat = qobject_cast<ProjectView *>(root->detailContent());
     ASSERT_NE(chat, nullptr);
+    // the toolbar lays out the screen's own items once the events of the switch are handled
+    ASSERT_TRUE(waitUntil([&] { return chat->modelPicker()->isVisible(); }));
 
     struct Case
     {
@@ -923,8 +925,8 @@ TEST_F(ProjectViewTest, theTabChainReachesEveryControlAndEntry)
             reached << QApplication::focusWidget();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        // (the toolbar's own order is the main window's)
-        QList<QWidget *> expected = {chat->inputField(), chat->messageList()};
+        // the toolbar's own controls are in the chain too, in the main window's order
+        QList<QWidget *> expected = {chat->inputField(), chat->messageList(), chat->quotaBadge(), chat->modelPicker()};
         if (c.busy) {
             expected << chat->stopButton();
         } else {
