@@ -53,23 +53,21 @@ SetupModel::SetupModel(QObject *parent)
 {
 }
 
-const QList<SetupCheck> &SetupModel::initialChecks()
+QList<SetupCheck> SetupModel::initialChecks()
 {
-    static const QList<SetupCheck> s_checks = [] {
-        const QString label = Kestrova::tr("Für mich reparieren");
-        auto row = [&label](const QString &id, const QString &title) {
-            return SetupCheck{id, title, SetupCheck::State::checking, QString(), std::nullopt, label};
-        };
-        return QList<SetupCheck>{
-            row(kXcode, Kestrova::tr("Xcode")),
-            row(kFirstLaunch, Kestrova::tr("Xcode-Komponenten")),
-            row(kSimulator, Kestrova::tr("iPhone-Simulator")),
-            row(kClaude, Kestrova::tr("Claude Code")),
-            row(kLogin, Kestrova::tr("Bei Claude angemeldet")),
-            row(kCodex, Kestrova::tr("Codex (optional)")),
-        };
-    }();
-    return s_checks;
+    // made anew each time, so the titles are in the interface language of the moment
+    const QString label = Kestrova::tr("Für mich reparieren");
+    auto row = [&label](const QString &id, const QString &title) {
+        return SetupCheck{id, title, SetupCheck::State::checking, QString(), std::nullopt, label};
+    };
+    return QList<SetupCheck>{
+        row(kXcode, Kestrova::tr("Xcode")),
+        row(kFirstLaunch, Kestrova::tr("Xcode-Komponenten")),
+        row(kSimulator, Kestrova::tr("iPhone-Simulator")),
+        row(kClaude, Kestrova::tr("Claude Code")),
+        row(kLogin, Kestrova::tr("Bei Claude angemeldet")),
+        row(kCodex, Kestrova::tr("Codex (optional)")),
+    };
 }
 
 bool SetupModel::allReady() const

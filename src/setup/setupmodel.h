@@ -23,7 +23,7 @@ public:
     explicit SetupModel(QObject *parent = nullptr);
 
     // The six rows, all still checking; built once and reused by every refresh.
-    static const QList<SetupCheck> &initialChecks();
+    static QList<SetupCheck> initialChecks();
 
     const QList<SetupCheck> &checks() const { return m_checks; }
     bool running() const { return m_running; }

@@ -58,6 +58,7 @@ TEST_P(QuitTest, aSignalEndsKestrovaAsQuitDoesWithEveryShownEntrySavedAndNoChild
 {
     const Case c = caseNamed(cases(), GetParam());
     const QString helperPid = toolsDir() + QStringLiteral("/helper.pid");
+    QFile::remove(helperPid); // an earlier case's helper is not this one's
     // the agent works on, and has started a helper of its own
     addRule(AgentScript().init().rule().script(startHelperRecordingInto(helperPid) + QStringLiteral("; wait")));
     makeProject();

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SetupModelTest, initialListHasSixCheckingRowsInOrder)
 {
-    const QList<SetupCheck> &checks = SetupModel::initialChecks();
+    const QList<SetupCheck> checks = SetupModel::initialChecks();
     QStringList ids, titles;
     for (const SetupCheck &c : checks) {
         ids << c.id;
