@@ -1,3 +1,4 @@
+#include "casenames.h"
 #include "kestrovatest.h"
 #include "printers.h"
 #include "steprecorder.h"
@@ -11,6 +12,10 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace XcodeScripts;
 
@@ -267,7 +272,29 @@ struct RunCase
     bool removeShotDir = false;
 };
 
-TEST_F(SimulatorTest, buildAndRunRunsEveryStepInOrderAndStopsAtTheFirstFailure)
+// Each scenario of the table below is a CTest test of its own: every one starts a dozen tools.
+class SimulatorRunTest : public SimulatorTest, public ::testing::WithParamInterface<std::string>
+{
+public:
+    static std::vector<std::string> caseNames()
+    {
+        return {
+            "success with a screenshot of a running app",
+            "a booted device is not booted again",
+            "screenshot off: launched, no wait, no screenshot, no check",
+            "boot and terminate failures are ignored",
+            "a failing service listing is no crash",
+            "no iPhone simulator",
+            "the build fails",
+            "the install fails: the last 600 characters",
+            "the launch fails",
+            "the screenshot fails when the folder is missing",
+            "the app is gone right after its start",
+        };
+    }
+};
+
+TEST_P(SimulatorRunTest, buildAndRunRunsEveryStepInOrderAndStopsAtTheFirstFailure)
 {
     const QString udid = typicalIPhoneUdid();
     const QString app = appDir() + QStringLiteral("/.build/Build/Products/Debug-iphonesimulator/Wetter.app");
@@ -392,7 +419,13 @@ TEST_F(SimulatorTest, buildAndRunRunsEveryStepInOrderAndStopsAtTheFirstFailure)
          "problem:Die App ist direkt nach dem Start abgestürzt."},
     };
 
+    const std::string wanted = GetParam();
+    ASSERT_EQ(
+        std::count_if(std::begin(cases), std::end(cases), [&wanted](const RunCase &c) { return wanted == c.name; }), 1);
     for (const RunCase &c : cases) {
+        if (wanted != c.name) {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         clearRules();
         clearCalls();
@@ -452,6 +485,8 @@ TEST_F(SimulatorTest, buildAndRunRunsEveryStepInOrderAndStopsAtTheFirstFailure)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, SimulatorRunTest, ::testing::ValuesIn(SimulatorRunTest::caseNames()), CaseTestName());
 
 TEST_F(SimulatorTest, theLinkStepRunsOffTheGuiThreadRightBeforeTheBuild)
 {
