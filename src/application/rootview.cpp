@@ -1,6 +1,7 @@
 #include "application/rootview.h"
 
 #include "agent/claudeagent.h"
+#include "application/sidebarmodel.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
 #include "projects/projectstore.h"
@@ -16,12 +17,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -30,10 +31,6 @@
 #include <exception>
 
 namespace {
-
-constexpr int kKindRole = Qt::UserRole;
-constexpr int kIdRole = Qt::UserRole + 1;
-enum Kind { setupKind = 1, headerKind, projectKind };
 
 const QString kSetupIdentity = QStringLiteral("setup");
 
@@ -175,7 +172,7 @@ void RootView::buildSidebar(QWidget *sidebar)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_list = new QListWidget(sidebar);
+    m_list = new QListView(sidebar);
     m_list->setObjectName(QStringLiteral("sidebarList"));
     m_list->setAccessibleName(Kestrova::tr("Seitenleiste"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -184,33 +181,23 @@ void RootView::buildSidebar(QWidget *sidebar)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sidebarModel = new SidebarModel(m_store, m_list);
+    m_list->setModel(m_sidebarModel);
     column->addWidget(m_list, 1);
 
-    m_setupItem = new QListWidgetItem(Kestrova::tr("Einrichten"), m_list);
-    m_setupItem->setData(kKindRole, setupKind);
-    m_setupItem->setSizeHint(QSize(0, 30));
-
-    auto *header = new QListWidgetItem(Kestrova::tr("Meine Apps"), m_list);
-    header->setData(kKindRole, headerKind);
-    header->setFlags(Qt::ItemIsEnabled);
-    QFont headerFont = Style::font(Style::Text::subheadline);
-    headerFont.setWeight(QFont::DemiBold);
-    header->setFont(headerFont);
-    header->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    header->setSizeHint(QSize(0, 34));
-
     // the sidebar's shade, the header's grey and the selection follow light and dark
-    Style::followPalette(sidebar, "sidebar", [this, sidebar, header] {
+    Style::followPalette(sidebar, "sidebar", [this, sidebar] {
         QPalette palette = sidebar->palette();
         palette.setColor(QPalette::Window, m_columns->palette().color(QPalette::Window).darker(104));
         sidebar->setPalette(palette);
         // from the sidebar's own palette: the list takes up the new one only after it
-        header->setForeground(palette.color(QPalette::PlaceholderText));
+        m_sidebarModel->setHeaderColor(palette.color(QPalette::PlaceholderText));
         const QPalette &list = palette;
         const QString sheet =
-            QStringLiteral("QListWidget { background: transparent; outline: none; padding-top: 8px; }"
-                           "QListWidget::item { border-radius: 6px; margin: 1px 8px; padding: 2px 4px; }"
-                           "QListWidget::item:selected { background: %1; color: %2; }")
+            QStringLiteral("QListView { background: transparent; outline: none; padding-top: 8px; }"
+                           "QListView::item { border-radius: 6px; margin: 1px 8px; padding: 2px 4px; }"
+                           "QListView::item:selected { background: %1; color: %2; }")
                 .arg(list.color(QPalette::Active, QPalette::Highlight).name(),
                      list.color(QPalette::Active, QPalette::HighlightedText).name());
         if (m_list->styleSheet() != sheet) {
@@ -218,9 +205,10 @@ void RootView::buildSidebar(QWidget *sidebar)
         }
     });
 
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &RootView::takeSelectionFromSidebar);
-    connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        if (const ProjectPtr project = projectAt(m_list->itemAt(position))) {
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RootView::takeSelectionFromSidebar);
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &position) {
+        if (const ProjectPtr project = projectAt(m_list->indexAt(position))) {
             contextMenu(project)->popup(m_list->viewport()->mapToGlobal(position));
         }
     });
@@ -512,66 +500,56 @@ void RootView::showEvent(QShowEvent *event)
 
 void RootView::showProjects()
 {
-    const QSignalBlocker blocker(m_list);
-    while (m_list->count() > 2) {
-        delete m_list->takeItem(2);
-    }
-    if (m_store) {
-        const QIcon icon = symbolIcon(QStringLiteral("app.dashed"));
-        for (const ProjectPtr &project : m_store->projects()) {
-            auto *item = new QListWidgetItem(icon, project->info().name, m_list);
-            item->setData(kKindRole, projectKind);
-            item->setData(kIdRole, project->id());
-            item->setSizeHint(QSize(0, 28));
-        }
-    }
+    m_showingInSidebar = true;
+    m_sidebarModel->showProjects();
+    m_showingInSidebar = false;
     showSelectionInSidebar();
 }
 
 void RootView::showSelectionInSidebar()
 {
-    const QSignalBlocker blocker(m_list);
-    QListWidgetItem *selected = nullptr;
+    int row = -1;
     if (m_selection && std::holds_alternative<SetupRow>(*m_selection)) {
-        selected = m_setupItem;
+        row = SidebarModel::setupRow;
     } else if (m_selection) {
-        const QString id = std::get<ProjectRow>(*m_selection).id;
-        for (int row = 2; row < m_list->count() && !selected; ++row) {
-            if (m_list->item(row)->data(kIdRole).toString() == id) {
-                selected = m_list->item(row);
-            }
-        }
+        row = m_sidebarModel->rowOf(std::get<ProjectRow>(*m_selection).id);
     }
+    m_showingInSidebar = true;
     m_list->clearSelection();
-    if (selected) {
-        m_list->setCurrentItem(selected);
-        selected->setSelected(true);
+    if (row >= 0) {
+        m_list->selectionModel()->setCurrentIndex(m_sidebarModel->index(row), QItemSelectionModel::ClearAndSelect);
     }
+    m_showingInSidebar = false;
 }
 
 void RootView::takeSelectionFromSidebar()
 {
-    const QList<QListWidgetItem *> items = m_list->selectedItems();
-    if (items.isEmpty()) {
+    if (m_showingInSidebar) {
+        return;
+    }
+    const QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
+    if (rows.isEmpty()) {
         setSelection(std::nullopt);
-    } else if (items.first()->data(kKindRole).toInt() == projectKind) {
-        setSelection(ProjectRow{items.first()->data(kIdRole).toString()});
+    } else if (const ProjectPtr project = m_sidebarModel->project(rows.first().row())) {
+        setSelection(ProjectRow{project->id()});
     } else {
         setSelection(SetupRow{});
     }
 }
 
-ProjectPtr RootView::projectAt(QListWidgetItem *item) const
+ProjectPtr RootView::projectAt(const QModelIndex &index) const
 {
-    if (!item || item->data(kKindRole).toInt() != projectKind || !m_store) {
+    if (!index.isValid() || !m_store) {
         return nullptr;
     }
-    return m_store->find(item->data(kIdRole).toString());
+    // the store's own, so a row that is on its way out gives none
+    const ProjectPtr project = m_sidebarModel->project(index.row());
+    return project ? m_store->find(project->id()) : nullptr;
 }
 
 void RootView::showSetupStatus()
 {
-    m_setupItem->setIcon(symbolIcon(setupStatusIcon()));
+    m_sidebarModel->setSetupIcon(symbolIcon(setupStatusIcon()));
 }
 
 void RootView::showDetail()

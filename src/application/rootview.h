@@ -16,14 +16,14 @@
 class QAction;
 class QDialog;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolBar;
 class ProjectStore;
 class SetupModel;
+class SidebarModel;
 class TerminalController;
 class TerminalPane;
 
@@ -96,7 +96,7 @@ public:
     QAction *terminalFocusAction() const { return m_terminalFocusAction; }
     // The actions of the window's "Darstellung" menu, each with its shortcut.
     QList<QAction *> viewActions() const;
-    QListWidget *sidebar() const { return m_list; }
+    QListView *sidebar() const { return m_list; }
     QPushButton *newAppButton() const { return m_newAppButton; }
     QDialog *newAppDialog() const;
     TerminalPane *terminalPane() const;
@@ -129,7 +129,7 @@ private:
     void focusScreen();
     void showTitle();
     QDialog *makeDialog();
-    ProjectPtr projectAt(QListWidgetItem *item) const;
+    ProjectPtr projectAt(const QModelIndex &index) const;
 
     QPointer<ProjectStore> m_store;
     QPointer<SetupModel> m_setup;
@@ -144,8 +144,10 @@ private:
     ProjectViewFactory m_projectViewFactory;
     QSplitter *m_columns = nullptr;
     QWidget *m_sidebarColumn = nullptr;
-    QListWidget *m_list = nullptr;
-    QListWidgetItem *m_setupItem = nullptr;
+    QListView *m_list = nullptr;
+    SidebarModel *m_sidebarModel = nullptr;
+    // set while the sidebar follows the list or the selection, so it is not taken back as a choice
+    bool m_showingInSidebar = false;
     QPushButton *m_newAppButton = nullptr;
     QSplitter *m_detailArea = nullptr;
     QWidget *m_detailHost = nullptr;

@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,9 +59,9 @@ QStringList shownTexts(const QWidget *window)
             for (int i = 0; i < combo->count(); ++i) {
                 texts << combo->itemText(i);
             }
-        } else if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
-            for (int i = 0; i < list->count(); ++i) {
-                texts << list->item(i)->text();
+        } else if (const auto *list = qobject_cast<const QListView *>(widget)) {
+            for (int i = 0; i < list->model()->rowCount(); ++i) {
+                texts << list->model()->index(i, 0).data().toString();
             }
         } else if (const auto *bar = qobject_cast<const QToolBar *>(widget)) {
             for (const QAction *action : bar->actions()) {

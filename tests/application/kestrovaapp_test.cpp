@@ -10,7 +10,7 @@
 
 #include <QDialog>
 #include <QLayout>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,8 +38,9 @@ protected:
     static QStringList sidebarTexts(const RootView *root)
     {
         QStringList texts;
-        for (int row = 0; row < root->sidebar()->count(); ++row) {
-            texts << root->sidebar()->item(row)->text();
+        const QAbstractItemModel *rows = root->sidebar()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            texts << rows->index(row, 0).data().toString();
         }
         return texts;
     }

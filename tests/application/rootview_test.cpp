@@ -15,15 +15,17 @@
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -79,19 +81,22 @@ protected:
     QStringList sidebarTexts() const
     {
         QStringList texts;
-        for (int row = 0; row < root->sidebar()->count(); ++row) {
-            texts << root->sidebar()->item(row)->text();
+        const QAbstractItemModel *rows = root->sidebar()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            texts << rows->index(row, 0).data().toString();
         }
         return texts;
     }
     QStringList selectedTexts() const
     {
         QStringList texts;
-        for (const QListWidgetItem *item : root->sidebar()->selectedItems()) {
-            texts << item->text();
+        for (const QModelIndex &row : root->sidebar()->selectionModel()->selectedIndexes()) {
+            texts << row.data().toString();
         }
         return texts;
     }
+
+    QModelIndex row(int number) const { return root->sidebar()->model()->index(number, 0); }
 
     // Opens the dialog as the "Neue App" button does, types and presses a button.
     void answerDialog(const QString &typed, const QString &buttonText)
@@ -136,10 +141,10 @@ TEST_F(RootViewTest, sidebarHoldsTheSetupRowThenTheAppsNewestFirst)
     store->create(QStringLiteral("Packliste"));
     store->create(QStringLiteral("Gießplan"));
     EXPECT_EQ(sidebarTexts(), (QStringList{"Einrichten", "Meine Apps", "Gießplan", "Packliste"}));
-    EXPECT_FALSE(root->sidebar()->item(1)->flags() & Qt::ItemIsSelectable) << "the header is no row";
+    EXPECT_FALSE(row(1).flags() & Qt::ItemIsSelectable) << "the header is no row";
     EXPECT_EQ(selectedTexts(), QStringList{"Einrichten"}) << "a new project elsewhere leaves the selection";
 
-    root->sidebar()->item(3)->setSelected(true); // as a click does
+    root->sidebar()->selectionModel()->select(row(3), QItemSelectionModel::ClearAndSelect); // as a click does
     EXPECT_EQ(root->selection(), project(store->projects()[1]));
     EXPECT_EQ(root->detailContent()->windowTitle(), QStringLiteral("Packliste"));
 
@@ -224,7 +229,40 @@ TEST_F(RootViewTest, eachChoiceOfAProjectMakesANewScreenAndAVanishedProjectLeave
     store->remove(a); // as another window does
     EXPECT_EQ(root->selection(), project(a));
     EXPECT_EQ(root->detailContent(), nullptr);
-    EXPECT_TRUE(root->sidebar()->selectedItems().isEmpty());
+    EXPECT_TRUE(selectedTexts().isEmpty());
+}
+
+TEST_F(RootViewTest, theSidebarIsToldWhichRowsCameAndWentAndKeepsTheChosenApp)
+{
+    recordProjectViews();
+    QAbstractItemModel *rows = root->sidebar()->model();
+    const QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    const ProjectPtr a = store->create(QStringLiteral("Alpha"));
+    const ProjectPtr b = store->create(QStringLiteral("Beta"));
+    const ProjectPtr c = store->create(QStringLiteral("Gamma"));
+    ASSERT_EQ(inserted.size(), 3);
+    EXPECT_EQ(inserted.last().at(1).toInt(), 2) << "a new app comes first, below the header";
+    EXPECT_EQ(inserted.last().at(2).toInt(), 2);
+
+    root->setSelection(project(b));
+    QWidget *screen = root->detailContent();
+    store->remove(c); // above the chosen one, as another window does
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.last().at(1).toInt(), 2);
+    EXPECT_EQ(removed.last().at(2).toInt(), 2);
+    EXPECT_EQ(sidebarTexts(), (QStringList{"Einrichten", "Meine Apps", "Beta", "Alpha"}));
+    EXPECT_EQ(selectedTexts(), QStringList{"Beta"});
+    EXPECT_EQ(root->selection(), project(b));
+    EXPECT_EQ(root->detailContent(), screen);
+
+    store->remove(a); // below it
+    EXPECT_EQ(sidebarTexts(), (QStringList{"Einrichten", "Meine Apps", "Beta"}));
+    EXPECT_EQ(selectedTexts(), QStringList{"Beta"});
+    EXPECT_EQ(row(2).data(Qt::DecorationRole).value<QIcon>().isNull(), false) << "an app row has its icon";
+    EXPECT_TRUE(reset.isEmpty()) << "the list is never made anew";
 }
 
 TEST_F(RootViewTest, trashingTheSelectedProjectGoesBackToSetupAndAnotherKeepsTheScreen)
@@ -400,14 +438,14 @@ TEST_F(RootViewTest, theSidebarFollowsAChangeOfTheAppearance)
     dark.setColor(QPalette::HighlightedText, Qt::white);
     dark.setColor(QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
     QWidget *sidebar = root->sidebar()->parentWidget();
-    const QListWidgetItem *header = root->sidebar()->item(1);
+    const QModelIndex header = row(1);
 
     for (const QPalette &palette : {dark, light}) {
         QApplication::setPalette(palette);
         // the widgets hear of the new palette through a posted event
         ASSERT_TRUE(waitUntil(
             [&] { return sidebar->palette().color(QPalette::Window) == palette.color(QPalette::Window).darker(104); }));
-        EXPECT_EQ(header->foreground().color(), palette.color(QPalette::PlaceholderText));
+        EXPECT_EQ(header.data(Qt::ForegroundRole).value<QBrush>().color(), palette.color(QPalette::PlaceholderText));
         const QString accent = palette.color(QPalette::Active, QPalette::Highlight).name();
         EXPECT_TRUE(root->sidebar()->styleSheet().contains(accent)) << "the selected row";
         EXPECT_TRUE(root->newAppButton()->styleSheet().contains(accent)) << "the prominent button";
@@ -441,7 +479,7 @@ TEST_F(RootViewTest, startupProbesTheQuotaOnceOnlyWhenEveryCheckIsReady)
     ASSERT_TRUE(QuotaModel::shared().quota());
     EXPECT_EQ(QuotaModel::shared().quota()->fiveHour->used, 0.4);
     EXPECT_EQ(root->setupStatusIcon().name, QStringLiteral("checkmark.seal.fill"));
-    EXPECT_EQ(root->sidebar()->item(0)->text(), QStringLiteral("Einrichten"));
+    EXPECT_EQ(row(0).data().toString(), QStringLiteral("Einrichten"));
     EXPECT_EQ(root->selection(), setupRow()) << "the start-up leaves the selection alone";
 }
 
@@ -530,6 +568,21 @@ TEST_F(MainWindowKeyboardTest, everyControlHasANameAndTabReachesEveryOneThatTake
         EXPECT_TRUE(dialogChain.contains(control)) << KeyboardAccess::describe({control}).join(u"").toStdString();
     }
     dialog->reject();
+}
+
+TEST_F(MainWindowKeyboardTest, theArrowKeysChooseTheNextAppInTheSidebar)
+{
+    const ProjectPtr older = store->create(QStringLiteral("Packliste"));
+    const ProjectPtr newer = store->create(QStringLiteral("Gießplan"));
+    view->setSelection(RootView::ProjectRow{newer->id()});
+    view->sidebar()->setFocus();
+    press(QKeySequence(Qt::Key_Down));
+    EXPECT_EQ(view->selection(), std::optional<RootView::Sel>(RootView::ProjectRow{older->id()}));
+    EXPECT_EQ(view->detailContent()->windowTitle(), QStringLiteral("Packliste"));
+    press(QKeySequence(Qt::Key_Up));
+    EXPECT_EQ(view->selection(), std::optional<RootView::Sel>(RootView::ProjectRow{newer->id()}));
+    press(QKeySequence(Qt::Key_Home));
+    EXPECT_EQ(view->selection(), std::optional<RootView::Sel>(RootView::SetupRow{}));
 }
 
 TEST_F(MainWindowKeyboardTest, theToolbarActionsAndTheWayOutOfTheTerminalWorkByKeyboard)

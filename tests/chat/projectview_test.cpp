@@ -24,7 +24,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
@@ -1060,7 +1060,7 @@ TEST_F(ProjectViewTest, theInputFieldHasTheKeysWhenAChatIsShown)
 
     // chosen in the sidebar
     root->sidebar()->setFocus();
-    root->sidebar()->setCurrentRow(2);
+    root->sidebar()->setCurrentIndex(root->sidebar()->model()->index(2, 0));
     ASSERT_NE(chatInput(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), chatInput());
 
