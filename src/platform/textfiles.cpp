@@ -20,6 +20,21 @@
 
 namespace TextFiles {
 
+QString inFolder(const QString &folder, QStringView name)
+{
+    if (folder.isEmpty()) {
+        return name.toString();
+    }
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+    }
+    path += name;
+    return path;
+}
+
 #ifdef Q_OS_UNIX
 
 namespace {

@@ -22,6 +22,9 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
+// The path of the entry `name` in `folder`, made without looking at the disk.
+QString inFolder(const QString &folder, QStringView name);
+
 // The stamp of the entry at `path` itself (a link is not followed); none when there is none.
 std::optional<FileStamp> stampOf(const QString &path);
 #ifdef Q_OS_UNIX

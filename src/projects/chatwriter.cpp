@@ -38,9 +38,18 @@ QList<QByteArray> encodeEntries(const QList<ChatMessage> &messages)
 } // namespace
 
 ChatWriter::ChatWriter(QString dir)
-    : m_infoPath(QDir(dir).filePath(QStringLiteral("project.json")))
-    , m_chatPath(QDir(dir).filePath(QStringLiteral("chat.json")))
+    : m_dir(std::move(dir))
 {
+}
+
+QString ChatWriter::infoPath() const
+{
+    return TextFiles::inFolder(m_dir, QStringLiteral("project.json"));
+}
+
+QString ChatWriter::chatPath() const
+{
+    return TextFiles::inFolder(m_dir, QStringLiteral("chat.json"));
 }
 
 ChatWriter::ChatWriter(QString dir, const QList<ChatMessage> &messages)
@@ -226,10 +235,10 @@ void ChatWriter::readChat()
     Loaded loaded;
     std::optional<TextFiles::FileStamp> stamp;
     qsizetype closing = 0;
-    if (QFileInfo::exists(m_chatPath)) {
+    const QString path = chatPath();
+    if (QFileInfo::exists(path)) {
         TextFiles::FileStamp read;
-        const std::optional<QByteArray> bytes =
-            TextFiles::readBytes(m_chatPath, std::numeric_limits<qint64>::max(), &read);
+        const std::optional<QByteArray> bytes = TextFiles::readBytes(path, std::numeric_limits<qint64>::max(), &read);
         std::optional<QList<ChatMessage>> messages = bytes ? ChatMessage::decodeList(*bytes) : std::nullopt;
         if (messages) {
             // entries are added in place of the closing bracket only where it stands as written
@@ -308,16 +317,16 @@ void ChatWriter::drain(std::unique_lock<std::mutex> &lock)
 
 std::optional<QString> ChatWriter::writeInfoFile(const QByteArray &bytes)
 {
-    if (m_infoWritten == bytes && m_infoStamp && TextFiles::stampOf(m_infoPath) == m_infoStamp) {
+    if (m_infoWritten == bytes && m_infoStamp && TextFiles::stampOf(infoPath()) == m_infoStamp) {
         return std::nullopt;
     }
-    std::optional<QString> error = TextFiles::writeAtomically(m_infoPath, bytes);
+    std::optional<QString> error = TextFiles::writeAtomically(infoPath(), bytes);
     if (error) {
         m_infoWritten.reset();
         m_infoStamp.reset();
     } else {
         m_infoWritten = bytes;
-        m_infoStamp = TextFiles::stampOf(m_infoPath);
+        m_infoStamp = TextFiles::stampOf(infoPath());
     }
     return error;
 }
@@ -337,7 +346,7 @@ std::optional<QString> ChatWriter::writeChat(std::optional<QList<ChatMessage>> r
             return error;
         }
     }
-    if (m_chatStamp && TextFiles::stampOf(m_chatPath) == m_chatStamp) {
+    if (m_chatStamp && TextFiles::stampOf(chatPath()) == m_chatStamp) {
         if (appended.isEmpty() || appendToFile(appended)) {
             return std::nullopt;
         }
@@ -350,7 +359,7 @@ bool ChatWriter::appendToFile(const QList<ChatMessage> &appended)
 #ifdef Q_OS_UNIX
     int fd;
     do {
-        fd = ::open(QFile::encodeName(m_chatPath).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(QFile::encodeName(chatPath()).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return false;
@@ -394,11 +403,12 @@ bool ChatWriter::appendToFile(const QList<ChatMessage> &appended)
 std::optional<QString> ChatWriter::rewriteChat()
 {
     const QByteArray bytes = ChatMessage::joinEntries(encodeEntries(m_all));
-    if (std::optional<QString> error = TextFiles::writeAtomically(m_chatPath, bytes)) {
+    const QString path = chatPath();
+    if (std::optional<QString> error = TextFiles::writeAtomically(path, bytes)) {
         m_chatStamp.reset();
         return error;
     }
-    m_chatStamp = TextFiles::stampOf(m_chatPath);
+    m_chatStamp = TextFiles::stampOf(path);
     m_closing = ChatMessage::closingOffset(bytes).value_or(0);
     return std::nullopt;
 }
@@ -406,12 +416,13 @@ std::optional<QString> ChatWriter::rewriteChat()
 std::optional<QString> ChatWriter::setAsideUnreadable()
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString aside = m_chatPath + QStringLiteral(".unreadable-") + stamp;
+    const QString path = chatPath();
+    QString aside = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) {
-        aside = m_chatPath + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+        aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
     }
-    if (QFileInfo::exists(m_chatPath) &&
-        std::rename(QFile::encodeName(m_chatPath).constData(), QFile::encodeName(aside).constData()) != 0) {
+    if (QFileInfo::exists(path) &&
+        std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
         // never written over: the file stays as it is until it can be set aside
         return TextFiles::errorText(errno);
     }

@@ -85,8 +85,12 @@ private:
     std::optional<QString> rewriteChat();
     std::optional<QString> setAsideUnreadable();
 
-    const QString m_infoPath;
-    const QString m_chatPath;
+    QString infoPath() const;
+    QString chatPath() const;
+
+    // the project's folder; the file paths are made from it when needed, so a project that is
+    // only listed holds no more than its folder's name
+    const QString m_dir;
 
     mutable std::mutex m_mutex; // standard ones, so a sanitizer sees the waits too
     std::condition_variable m_idle;

@@ -8,8 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// The folder's own name: what follows its last separator.
+QString folderName(const QString &dir)
+{
+    return dir.sliced(dir.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
 Project::Project(const QString &dir, const ProjectInfo &info, const QList<ChatMessage> &messages)
-    : m_id(QFileInfo(dir).fileName())
+    : m_id(folderName(dir))
     , m_dir(dir)
     , m_info(info)
     , m_messages(messages)
@@ -19,7 +29,7 @@ Project::Project(const QString &dir, const ProjectInfo &info, const QList<ChatMe
 
 Project::Project(const QString &dir, const ProjectInfo &info, const QByteArray &infoBytes,
                  const std::optional<TextFiles::FileStamp> &infoStamp)
-    : m_id(QFileInfo(dir).fileName())
+    : m_id(folderName(dir))
     , m_dir(dir)
     , m_info(info)
     , m_chatLoaded(false)

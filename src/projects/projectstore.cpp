@@ -66,7 +66,7 @@ struct LoadedProject
 std::optional<LoadedProject> loadProject(const QString &dir)
 {
     LoadedProject project{dir, {}, {}, {}};
-    const auto infoBytes = TextFiles::readBytes(QDir(dir).filePath(QStringLiteral("project.json")),
+    const auto infoBytes = TextFiles::readBytes(TextFiles::inFolder(dir, u"project.json"),
                                                 std::numeric_limits<qint64>::max(), &project.infoStamp);
     if (!infoBytes) {
         return std::nullopt;
