@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -492,10 +493,38 @@ QMenu *RootView::contextMenu(const ProjectPtr &project)
 void RootView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_started) {
-        m_started = true;
-        QCoro::connect(startup(), this, [this] { Q_EMIT startupFinished(); });
+    if (m_started || m_awaitedWindow) {
+        return;
     }
+    // the checks start once the window is on screen: the person sees it first, and the children
+    // they start do not hold up its first paint
+    QWindow *shown = window()->windowHandle();
+    if (!shown || shown->isExposed()) {
+        beginStartup();
+        return;
+    }
+    m_awaitedWindow = shown;
+    shown->installEventFilter(this);
+}
+
+bool RootView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_awaitedWindow && event->type() == QEvent::Expose && m_awaitedWindow->isExposed()) {
+        m_awaitedWindow->removeEventFilter(this);
+        m_awaitedWindow = nullptr;
+        // after the window has handled its exposure, which paints it
+        QMetaObject::invokeMethod(this, &RootView::beginStartup, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RootView::beginStartup()
+{
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    QCoro::connect(startup(), this, [this] { Q_EMIT startupFinished(); });
 }
 
 void RootView::showProjects()

@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolBar;
+class QWindow;
 class ProjectStore;
 class SetupModel;
 class SidebarModel;
@@ -113,8 +114,11 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Runs the start-up checks once, reporting startupFinished.
+    void beginStartup();
     void buildSidebar(QWidget *sidebar);
     void buildToolBar();
     void showProjects();
@@ -140,6 +144,8 @@ private:
     QString m_newName;
     bool m_askName = false;
     bool m_started = false;
+    // the window whose first showing on screen the start-up checks wait for
+    QPointer<QWindow> m_awaitedWindow;
 
     ProjectViewFactory m_projectViewFactory;
     QSplitter *m_columns = nullptr;
