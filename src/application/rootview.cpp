@@ -524,6 +524,10 @@ void RootView::beginStartup()
         return;
     }
     m_started = true;
+    // the chats the person may open next, then the checks
+    if (m_store) {
+        m_store->readChatsInBackground();
+    }
     QCoro::connect(startup(), this, [this] { Q_EMIT startupFinished(); });
 }
 

@@ -33,10 +33,23 @@ Project::Project(const QString &dir, const ProjectInfo &info, const QByteArray &
     , m_dir(dir)
     , m_info(info)
     , m_chatLoaded(false)
-    , m_chatWriter(std::make_shared<ChatWriter>(dir))
     , m_written(0)
+    , m_readInfo(infoBytes)
+    , m_readInfoStamp(infoStamp)
 {
-    m_chatWriter->rememberInfo(infoBytes, infoStamp);
+}
+
+ChatWriter &Project::chatWriter()
+{
+    // made on first use: a long list of projects shows before any of them has one
+    if (!m_chatWriter) {
+        m_chatWriter = std::make_shared<ChatWriter>(m_dir);
+        m_chatWriter->rememberInfo(std::exchange(m_readInfo, QByteArray()), m_readInfoStamp);
+        if (m_detached) {
+            m_chatWriter->stop();
+        }
+    }
+    return *m_chatWriter;
 }
 
 QString Project::appDir() const
@@ -73,7 +86,7 @@ void Project::readChatSoon()
 {
     if (!m_chatLoaded) {
         listen();
-        m_chatWriter->loadInBackground();
+        chatWriter().loadInBackground();
     }
 }
 
@@ -81,7 +94,7 @@ void Project::loadChat()
 {
     if (!m_chatLoaded) {
         listen();
-        m_chatWriter->loadNow();
+        chatWriter().loadNow();
         takeLoadedChat();
     }
 }
@@ -89,6 +102,7 @@ void Project::loadChat()
 std::weak_ptr<ChatWriter> Project::writer()
 {
     listen();
+    chatWriter();
     return m_chatWriter;
 }
 
@@ -98,7 +112,7 @@ bool Project::saveInfo()
         return false;
     }
     listen();
-    return !m_chatWriter->writeInfoNow(m_info.encode());
+    return !chatWriter().writeInfoNow(m_info.encode());
 }
 
 void Project::save()
@@ -108,13 +122,13 @@ void Project::save()
         return;
     }
     listen();
-    m_chatWriter->writeInfo(m_info.encode());
+    chatWriter().writeInfo(m_info.encode());
     // the writer is handed what changed since the last save, never the whole chat again; it adds
     // it after the entries it reads first
     if (m_written < 0) {
-        m_chatWriter->replaceAll(m_messages);
+        chatWriter().replaceAll(m_messages);
     } else {
-        m_chatWriter->append(m_messages.sliced(m_written));
+        chatWriter().append(m_messages.sliced(m_written));
     }
     m_written = m_messages.size();
 }
@@ -130,7 +144,9 @@ void Project::detach()
         return;
     }
     m_detached = true;
-    m_chatWriter->stop();
+    if (m_chatWriter) {
+        m_chatWriter->stop();
+    }
     Q_EMIT detached();
 }
 
@@ -162,15 +178,15 @@ void Project::listen()
         return;
     }
     m_listening = true;
-    m_chatWriter->setListeners([self] { postTo(self, [](Project &project) { project.takeLoadedChat(); }); },
-                               [self](std::optional<QString> failure) {
-                                   postTo(self, [failure](Project &project) { project.setSaveFailure(failure); });
-                               });
+    chatWriter().setListeners([self] { postTo(self, [](Project &project) { project.takeLoadedChat(); }); },
+                              [self](std::optional<QString> failure) {
+                                  postTo(self, [failure](Project &project) { project.setSaveFailure(failure); });
+                              });
 }
 
 void Project::takeLoadedChat()
 {
-    std::optional<ChatWriter::Loaded> loaded = m_chatWriter->takeLoaded();
+    std::optional<ChatWriter::Loaded> loaded = chatWriter().takeLoaded();
     if (!loaded || m_chatLoaded) {
         return;
     }

@@ -86,6 +86,7 @@ Q_SIGNALS:
 
 private:
     void listen();
+    ChatWriter &chatWriter();
     void takeLoadedChat();
     void setSaveFailure(const std::optional<QString> &failure);
 
@@ -101,6 +102,9 @@ private:
     // how many entries, from the front, the writer already holds besides those it read; none
     // after a replacement
     qsizetype m_written = -1;
+    // "project.json" as read, for the writer once it is made
+    QByteArray m_readInfo;
+    std::optional<TextFiles::FileStamp> m_readInfoStamp;
     Runner::Cancel m_commands;
 };
 

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -137,16 +136,23 @@ void ProjectStore::load()
     std::stable_sort(loaded.begin(), loaded.end(),
                      [](const ProjectPtr &a, const ProjectPtr &b) { return a->info().created > b->info().created; });
     setProjects(loaded);
-    // the chats are read once the window has shown, newest project first; a chat that is needed
-    // before is read at once
-    QList<std::weak_ptr<ChatWriter>> writers;
-    writers.reserve(loaded.size());
-    for (const ProjectPtr &project : std::as_const(loaded)) {
-        writers.append(project->writer());
+    m_chatsUnread = true;
+}
+
+void ProjectStore::readChatsInBackground()
+{
+    if (!std::exchange(m_chatsUnread, false)) {
+        return;
     }
-    QTimer::singleShot(0, this, [writers = std::move(writers), stop = m_stopReading]() mutable {
-        ChatWriter::loadInOrder(std::move(writers), stop);
-    });
+    // a project made since has its chat already
+    QList<std::weak_ptr<ChatWriter>> writers;
+    writers.reserve(m_projects.size());
+    for (const ProjectPtr &project : std::as_const(m_projects)) {
+        if (!project->isChatLoaded()) {
+            writers.append(project->writer());
+        }
+    }
+    ChatWriter::loadInOrder(std::move(writers), m_stopReading);
 }
 
 void ProjectStore::waitForChats()

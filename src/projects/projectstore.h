@@ -27,8 +27,11 @@ public:
     ProjectPtr find(const QString &id) const;
 
     // Reads every project's "project.json" from the root and publishes them, newest created
-    // first; their chats are read afterwards in the background.
+    // first; their chats are read when they are needed, or by readChatsInBackground().
     void load();
+    // Reads the chats of the projects load() published, newest first, one after another in the
+    // background; once per load. A window asks for it once it is on screen.
+    void readChatsInBackground();
     // Blocks until every project's chat has been read.
     void waitForChats();
 
@@ -51,6 +54,8 @@ private:
     void setProjects(const QList<ProjectPtr> &projects);
 
     QList<ProjectPtr> m_projects;
+    // whether readChatsInBackground() has yet to hand the chats load() found to the background
+    bool m_chatsUnread = false;
     // ends the reading of the chats in the background
     std::shared_ptr<std::atomic_bool> m_stopReading = std::make_shared<std::atomic_bool>(false);
 };

@@ -265,6 +265,34 @@ TEST_F(RootViewTest, theSidebarIsToldWhichRowsCameAndWentAndKeepsTheChosenApp)
     EXPECT_TRUE(reset.isEmpty()) << "the list is never made anew";
 }
 
+TEST_F(RootViewTest, theChatsAreReadInTheBackgroundOnceTheWindowIsOnScreen)
+{
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+        const ProjectPtr made = store->create(name);
+        made->append(ChatMessage::make(ChatMessage::Role::user, name));
+        made->save();
+    }
+    Project::waitForAllSaves();
+    ProjectStore reread;
+    RootView window(&reread, setup.get(), terminal.get());
+    const auto allRead = [&] {
+        return std::all_of(reread.projects().cbegin(), reread.projects().cend(),
+                           [](const ProjectPtr &p) { return p->isChatLoaded(); });
+    };
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reread.projects().size(), 2);
+    EXPECT_FALSE(reread.projects()[0]->isChatLoaded()) << "nothing is read before the window shows";
+    EXPECT_FALSE(reread.projects()[1]->isChatLoaded());
+
+    QSignalSpy started(&window, &RootView::startupFinished);
+    window.show();
+    ASSERT_TRUE(waitUntil(allRead));
+    EXPECT_EQ(reread.projects()[0]->messages().constFirst().text, QStringLiteral("Beta"));
+    EXPECT_EQ(reread.projects()[1]->messages().constFirst().text, QStringLiteral("Alpha"));
+    // the start-up checks of the shown window end before the world goes
+    ASSERT_TRUE(!started.isEmpty() || started.wait(30000));
+}
+
 TEST_F(RootViewTest, trashingTheSelectedProjectGoesBackToSetupAndAnotherKeepsTheScreen)
 {
     recordProjectViews();
