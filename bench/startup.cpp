@@ -174,7 +174,7 @@ QString makeHome(const QString &name, int projects, int entries)
     return home;
 }
 
-// Wall time from starting a new process to the first paint of its window.
+// Wall time from starting a new process to the end of the first painted frame of its window.
 void firstPaint(benchmark::State &state, const QString &kind, const QString &home)
 {
     for (auto _ : state) {
@@ -227,11 +227,39 @@ void firstPaintOneLongChat(benchmark::State &state)
 }
 BENCHMARK(firstPaintOneLongChat)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The child of firstPaint(): shows the window, says so at its first paint and ends at once.
+// An application that says when its first frame is complete: once the event during which the
+// first widget was painted (the window's exposure or update request, which paints every widget of
+// the frame) has been handled, and ends at once.
+class FirstFrame : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && receiver->isWidgetType()) {
+            m_painted = true;
+        }
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        if (--m_depth == 0 && m_painted) {
+            std::printf("painted\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+    bool m_painted = false;
+};
+
+// The child of firstPaint(): shows the window, says so once its first frame is painted and ends.
 int paintFirst(int argc, char **argv)
 {
     const QString kind = QString::fromLatin1(argv[2]);
-    QApplication app(argc, argv);
+    FirstFrame app(argc, argv);
     std::unique_ptr<KestrovaApp> kestrova;
     QWidget *window = nullptr;
     if (kind == QStringLiteral("store")) {
@@ -254,19 +282,6 @@ int paintFirst(int argc, char **argv)
         // where the time goes, on the error channel
         std::fprintf(stderr, "store %lld ms, window %lld ms\n", loaded, steps.elapsed() - loaded);
     }
-    struct Painted : QObject
-    {
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-                std::printf("painted\n");
-                std::fflush(stdout);
-                std::_Exit(0);
-            }
-            return false;
-        }
-    } painted;
-    app.installEventFilter(&painted);
     window->resize(1200, 800);
     window->show();
     return app.exec();
