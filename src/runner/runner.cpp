@@ -299,13 +299,18 @@ void forEachOnPool(qsizetype count, const std::function<void(qsizetype)> &work)
     // holds the calls up, since this thread takes whatever is left
     const qsizetype wanted = std::min<qsizetype>(QThread::idealThreadCount(), count) - 1;
     int helpers = 0;
-    Handover::give();
-    while (helpers < wanted && pool()->tryStart([shared, takeCalls] {
-        Handover::take();
-        takeCalls(*shared);
+    while (helpers < wanted) {
+        // the job is made whole before it is handed over (see handover.h)
+        std::function<void()> job = [shared, takeCalls] {
+            Handover::take();
+            takeCalls(*shared);
+            Handover::give();
+            shared->done.release();
+        };
         Handover::give();
-        shared->done.release();
-    })) {
+        if (!pool()->tryStart(std::move(job))) {
+            break;
+        }
         ++helpers;
     }
     takeCalls(*shared);
