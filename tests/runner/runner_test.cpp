@@ -378,11 +378,17 @@ TEST(RunnerPoolTest, forEachOnPoolCallsEveryIndexOnceEvenWhenThePoolHasNoFreeThr
         QSemaphore ended;
         int blockers = 0;
         if (poolBusy) {
-            while (Runner::pool()->tryStart([&] {
-                started.release();
-                release.acquire();
-                ended.release();
-            })) {
+            for (;;) {
+                std::function<void()> blocker = [&] {
+                    Runner::Handover::take();
+                    started.release();
+                    release.acquire();
+                    ended.release();
+                };
+                Runner::Handover::give();
+                if (!Runner::pool()->tryStart(std::move(blocker))) {
+                    break;
+                }
                 ++blockers;
             }
             started.acquire(blockers);
