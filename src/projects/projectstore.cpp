@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <numeric>
 
@@ -122,10 +120,7 @@ void ProjectStore::load()
     // the listing order and the list never grows while they come in
     QList<std::optional<LoadedProject>> read(dirs.size());
     std::optional<LoadedProject> *const places = read.data();
-    QList<qsizetype> indexes(dirs.size());
-    std::iota(indexes.begin(), indexes.end(), 0);
-    QtConcurrent::blockingMap(Runner::pool(), indexes,
-                              [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
+    Runner::forEachOnPool(dirs.size(), [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
     QList<ProjectPtr> loaded;
     for (const std::optional<LoadedProject> &project : read) {
         if (project) {
@@ -187,7 +182,7 @@ void ProjectStore::remove(const ProjectPtr &project)
     // a stopped child may still write into the folder by its path until it has ended
     const std::lock_guard guard(removalsLock());
     removals().removeIf([](const QFuture<void> &removal) { return removal.isFinished(); });
-    removals().append(QtConcurrent::run(Runner::pool(), [commands, dir] {
+    removals().append(Runner::onPool([commands, dir] {
         commands.waitUntilEnded(s_longestRemovalWait);
         moveToTrash(dir);
     }));
@@ -203,6 +198,7 @@ void ProjectStore::waitForRemovals()
     for (QFuture<void> &removal : pending) {
         removal.waitForFinished();
     }
+    Runner::Handover::take();
 }
 
 void ProjectStore::setProjects(const QList<ProjectPtr> &projects)
