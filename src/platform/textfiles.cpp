@@ -2,6 +2,8 @@
 
 #include "platform/l10n.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +15,7 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +36,31 @@ QString inFolder(const QString &folder, QStringView name)
     }
     path += name;
     return path;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    QStringList paths;
+#ifdef Q_OS_UNIX
+    // straight from the listing: a folder of thousands of projects costs a name each
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing) {
+        return paths;
+    }
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
+            paths.append(inFolder(folder, QFile::decodeName(name)));
+        }
+    }
+    ::closedir(listing);
+#else
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        paths.append(entries.next());
+    }
+#endif
+    return paths;
 }
 
 #ifdef Q_OS_UNIX

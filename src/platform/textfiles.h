@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -24,6 +25,10 @@ struct FileStamp
 
 // The path of the entry `name` in `folder`, made without looking at the disk.
 QString inFolder(const QString &folder, QStringView name);
+
+// The paths of every entry of a folder but "." and "..", hidden ones too, in the order the file
+// system lists them; none when it cannot be read.
+QStringList entriesOf(const QString &folder);
 
 // The stamp of the entry at `path` itself (a link is not followed); none when there is none.
 std::optional<FileStamp> stampOf(const QString &path);

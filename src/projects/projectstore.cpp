@@ -5,7 +5,6 @@
 #include "runner/runner.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -111,11 +110,7 @@ void moveToTrash(const QString &dir)
 void ProjectStore::load()
 {
     QDir().mkpath(root());
-    QStringList dirs;
-    QDirIterator entries(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        dirs.append(entries.next());
-    }
+    const QStringList dirs = TextFiles::entriesOf(root());
     // the folders are read and decoded side by side, each into its own place, so the results keep
     // the listing order and the list never grows while they come in
     QList<std::optional<LoadedProject>> read(dirs.size());

@@ -66,6 +66,22 @@ TEST_F(TextFilesTest, aTextShownLosesOnlyItsLeadingByteOrderMark)
     EXPECT_EQ(TextFiles::readUtf8ForShowing(path(QStringLiteral("missing.txt"))), std::nullopt);
 }
 
+TEST_F(TextFilesTest, aFolderListsEveryEntryButItselfAndItsParent)
+{
+    const QString folder = path(QStringLiteral("listed"));
+    QDir().mkpath(folder + QStringLiteral("/App"));
+    QDir().mkpath(folder + QStringLiteral("/.hidden"));
+    writeFile(folder + QStringLiteral("/Gießplan ä.txt"), "x");
+    QFile::link(folder + QStringLiteral("/missing"), folder + QStringLiteral("/dangling"));
+    QStringList listed = TextFiles::entriesOf(folder);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{folder + QStringLiteral("/.hidden"), folder + QStringLiteral("/App"),
+                                   folder + QStringLiteral("/Gießplan ä.txt"), folder + QStringLiteral("/dangling")}));
+    EXPECT_EQ(TextFiles::entriesOf(folder + QStringLiteral("/Gießplan ä.txt")), QStringList()) << "a file";
+    EXPECT_EQ(TextFiles::entriesOf(path(QStringLiteral("nowhere"))), QStringList());
+    EXPECT_EQ(TextFiles::inFolder(folder + QLatin1Char('/'), u"x"), folder + QStringLiteral("/x"));
+}
+
 TEST_F(TextFilesTest, aFailedWriteKeepsTheOldFile)
 {
     const QString file = path(QStringLiteral("project.json"));
