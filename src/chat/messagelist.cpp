@@ -92,6 +92,15 @@ private:
     std::optional<Look> m_drawn;
 };
 
+// Moves a row only when it stands elsewhere: a layout leaves most rows where they are, and a scroll
+// has moved them already.
+void put(QWidget *row, const QRect &rect)
+{
+    if (row->geometry() != rect) {
+        row->setGeometry(rect);
+    }
+}
+
 } // namespace
 
 void MessageList::Heights::build(const std::vector<int> &values)
@@ -634,14 +643,16 @@ void MessageList::layoutRows(const Place &keep)
     const int value = bar->value();
     const int width = columnWidth();
     for (const auto &[index, bubble] : m_live) {
-        bubble->setGeometry(kMargin, int(topOf(index) - value), width, m_rows[size_t(index)].height);
-        bubble->show();
+        put(bubble, QRect(kMargin, int(topOf(index) - value), width, m_rows[size_t(index)].height));
+        if (bubble->isHidden()) {
+            bubble->show();
+        }
     }
     if (m_header) {
-        m_header->setGeometry(kMargin, kMargin - value, width, m_headerHeight);
+        put(m_header, QRect(kMargin, kMargin - value, width, m_headerHeight));
     }
     if (m_footer) {
-        m_footer->setGeometry(kMargin, int(footerTop() - value), width, m_footerHeight);
+        put(m_footer, QRect(kMargin, int(footerTop() - value), width, m_footerHeight));
     }
     m_viewHeight = viewHeight;
     m_inLayout = false;
