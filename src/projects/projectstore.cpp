@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <numeric>
 
@@ -123,10 +121,7 @@ void ProjectStore::load()
     // the listing order and the list never grows while they come in
     QList<std::optional<LoadedProject>> read(dirs.size());
     std::optional<LoadedProject> *const places = read.data();
-    QList<qsizetype> indexes(dirs.size());
-    std::iota(indexes.begin(), indexes.end(), 0);
-    QtConcurrent::blockingMap(Runner::pool(), indexes,
-                              [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
+    Runner::forEachOnPool(dirs.size(), [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
     QList<ProjectPtr> loaded;
     for (const std::optional<LoadedProject> &project : read) {
         if (project) {
@@ -181,7 +176,7 @@ void ProjectStore::remove(const ProjectPtr &project)
     // a stopped child may still write into the folder by its path until it has ended
     const std::lock_guard guard(removalsLock());
     removals().removeIf([](const QFuture<void> &removal) { return removal.isFinished(); });
-    removals().append(QtConcurrent::run(Runner::pool(), [commands, dir] {
+    removals().append(Runner::onPool([commands, dir] {
         commands.waitUntilEnded(s_longestRemovalWait);
         moveToTrash(dir);
     }));
@@ -197,6 +192,7 @@ void ProjectStore::waitForRemovals()
     for (QFuture<void> &removal : pending) {
         removal.waitForFinished();
     }
+    Runner::Handover::take();
 }
 
 void ProjectStore::setProjects(const QList<ProjectPtr> &projects)

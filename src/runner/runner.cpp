@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #ifdef Q_OS_UNIX
@@ -24,6 +26,7 @@
 #include <QProcess>
 #endif
 
+#include <atomic>
 #include <vector>
 
 namespace Runner {
@@ -268,6 +271,51 @@ QThreadPool *pool()
         return p;
     }();
     return s_pool;
+}
+
+void forEachOnPool(qsizetype count, const std::function<void(qsizetype)> &work)
+{
+    if (count <= 0) {
+        return;
+    }
+    // the calls are taken one at a time from a shared counter, so a slow one holds up no other;
+    // the state is shared so that a helper still on its way out never touches a finished call's stack
+    struct Shared
+    {
+        std::function<void(qsizetype)> work;
+        qsizetype count = 0;
+        std::atomic<qsizetype> next = 0;
+        QSemaphore done;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->work = work;
+    shared->count = count;
+    const auto takeCalls = [](Shared &s) {
+        for (qsizetype i = s.next.fetch_add(1); i < s.count; i = s.next.fetch_add(1)) {
+            s.work(i);
+        }
+    };
+    // as many helpers as there are cores and free threads: a pool busy with long commands never
+    // holds the calls up, since this thread takes whatever is left
+    const qsizetype wanted = std::min<qsizetype>(QThread::idealThreadCount(), count) - 1;
+    int helpers = 0;
+    while (helpers < wanted) {
+        // the job is made whole before it is handed over (see handover.h)
+        std::function<void()> job = [shared, takeCalls] {
+            Handover::take();
+            takeCalls(*shared);
+            Handover::give();
+            shared->done.release();
+        };
+        Handover::give();
+        if (!pool()->tryStart(std::move(job))) {
+            break;
+        }
+        ++helpers;
+    }
+    takeCalls(*shared);
+    shared->done.acquire(helpers);
+    Handover::take();
 }
 
 Environment processEnvironment()

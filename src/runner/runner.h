@@ -97,6 +97,11 @@ QFuture<std::invoke_result_t<Fn>> onPool(Fn fn)
     return future;
 }
 
+// Runs work(i) for every i from 0 to count - 1, side by side on the runner's pool and on the
+// calling thread, and returns once every call has returned. What the caller did before happens
+// before every call, and every call happens before what the caller does after.
+void forEachOnPool(qsizetype count, const std::function<void(qsizetype)> &work);
+
 // Runs blocking work on the runner's pool without waiting for it.
 template<typename Fn>
 void startOnPool(Fn fn)

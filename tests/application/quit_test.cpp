@@ -75,7 +75,7 @@ TEST_P(QuitTest, aSignalEndsKestrovaAsQuitDoesWithEveryShownEntrySavedAndNoChild
     };
     QObject::connect(&kestrova, &QProcess::readyReadStandardOutput, &kestrova, readShown);
     kestrova.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kestrova.start(QStringLiteral(KESTROVA_QUIT_PROBE), {QStringLiteral("Wetter")});
+    startLikeKestrova(kestrova, QStringLiteral(KESTROVA_QUIT_PROBE), {QStringLiteral("Wetter")});
     ASSERT_TRUE(kestrova.waitForStarted(-1));
     const auto cleanUp = qScopeGuard([&kestrova] {
         kestrova.kill();

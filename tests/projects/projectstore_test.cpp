@@ -1,6 +1,7 @@
 #include "filesizelimit.h"
 #include "kestrovatest.h"
 #include "printers.h"
+#include "processes.h"
 
 #include "platform/textfiles.h"
 #include "projects/isodate.h"
@@ -695,7 +696,7 @@ TEST_P(KilledWhileSavingTest, everyEntryWhoseSaveEndedIsReadBack)
     writeProject(QStringLiteral("p"), info(), ChatMessage::encodeList(old));
     QProcess appender;
     appender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    appender.start(QStringLiteral(KESTROVA_CHAT_APPENDER), {projectDir(QStringLiteral("p"))});
+    startLikeKestrova(appender, QStringLiteral(KESTROVA_CHAT_APPENDER), {projectDir(QStringLiteral("p"))});
     ASSERT_TRUE(appender.waitForStarted(-1));
     QStringList saved;
     QByteArray pending;

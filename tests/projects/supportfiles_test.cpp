@@ -1,4 +1,5 @@
 #include "printers.h"
+#include "processes.h"
 #include "scaffoldfixture.h"
 
 #include "projects/fileerror.h"
@@ -97,7 +98,7 @@ TEST_F(SupportFilesTest, writeFailureIsThrownAndLaterStepsAreSkipped)
 TEST_F(SupportFilesTest, archiveHoldsOnePackageFolderThatDocumentsItsApi)
 {
     QProcess list;
-    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive()});
+    startLikeKestrova(list, QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive()});
     ASSERT_TRUE(list.waitForFinished(-1));
     const QStringList entries = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(entries.isEmpty());

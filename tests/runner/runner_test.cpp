@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -364,6 +366,39 @@ TEST_F(RunnerTest, concurrentFirstUsersRunTheLoginShellOnce)
             std::exit(calls(QStringLiteral("zsh")).size() == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunnerPoolTest, forEachOnPoolCallsEveryIndexOnceEvenWhenThePoolHasNoFreeThread)
+{
+    for (const bool poolBusy : {false, true}) {
+        SCOPED_TRACE(poolBusy ? "every pool thread busy" : "free pool");
+        // long commands can hold every thread of the pool; the caller then does all the work
+        QSemaphore release;
+        QSemaphore started;
+        QSemaphore ended;
+        int blockers = 0;
+        if (poolBusy) {
+            for (;;) {
+                std::function<void()> blocker = [&] {
+                    Runner::Handover::take();
+                    started.release();
+                    release.acquire();
+                    ended.release();
+                };
+                Runner::Handover::give();
+                if (!Runner::pool()->tryStart(std::move(blocker))) {
+                    break;
+                }
+                ++blockers;
+            }
+            started.acquire(blockers);
+        }
+        std::vector<int> calls(1000, 0);
+        Runner::forEachOnPool(qsizetype(calls.size()), [&calls](qsizetype i) { ++calls[size_t(i)]; });
+        release.release(blockers);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), 1), qsizetype(calls.size()));
+        ended.acquire(blockers);
+    }
 }
 
 } // namespace

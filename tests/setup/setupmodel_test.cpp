@@ -1,5 +1,6 @@
 #include "kestrovatest.h"
 #include "printers.h"
+#include "processes.h"
 #include "setupscripts.h"
 
 #include "setup/setupmodel.h"
@@ -301,7 +302,8 @@ TEST_F(SetupModelTest, installerAddressReachesTheShellAsOneWord)
 
         // a real shell reads the typed word back as the one address and runs nothing else
         QProcess shell;
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + word});
+        startLikeKestrova(shell, QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + word});
         ASSERT_TRUE(shell.waitForFinished(-1));
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), address + QLatin1Char('\n'));
         EXPECT_FALSE(QFileInfo::exists(marker));

@@ -1,7 +1,20 @@
 #pragma once
 
+#include "runner/childprocess.h"
+
 #include <QFile>
+#include <QProcess>
 #include <QString>
+
+// Makes a test's own QProcess start its child as Kestrova's children start, with no descriptor of the
+// test above 2. Without a child modifier Qt starts the child through a vfork-like clone that shares
+// the parent's thread state, which ThreadSanitizer cannot follow: the parent's later locks would go
+// unseen and be reported as races.
+inline void startLikeKestrova(QProcess &process, const QString &program, const QStringList &arguments = {})
+{
+    ChildProcess::closeInheritedDescriptors(process);
+    process.start(program, arguments);
+}
 
 // Whether the process has ended: it is gone, or it is a zombie nobody has reaped yet.
 inline bool processEnded(qint64 pid)

@@ -29,3 +29,35 @@ const char *__tsan_default_options()
     return "halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=" KESTROVA_SUPPRESSIONS "tsan.supp";
 }
 }
+
+#if defined(__SANITIZE_THREAD__)
+
+#include <dlfcn.h>
+#include <sched.h>
+#include <sys/types.h>
+
+#include <cstdarg>
+
+// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK): the child runs on the parent's
+// memory and thread state until it execs. ThreadSanitizer's runtime updates that shared state in
+// the child as if it were a copy, so the parent's later locks and unlocks go unseen and are then
+// reported as races. In these programs the child gets a memory of its own, as with fork; it only
+// sets up its streams and execs, and reports a failure to start through a pipe, so nothing else
+// changes.
+extern "C" int clone(int (*fn)(void *), void *stack, int flags, void *arg, ...)
+{
+    va_list rest;
+    va_start(rest, arg);
+    pid_t *const parentTid = va_arg(rest, pid_t *);
+    void *const tls = va_arg(rest, void *);
+    pid_t *const childTid = va_arg(rest, pid_t *);
+    va_end(rest);
+    using Clone = int (*)(int (*)(void *), void *, int, void *, ...);
+    static const auto next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    if ((flags & CLONE_VM) && (flags & CLONE_VFORK)) {
+        flags &= ~(CLONE_VM | CLONE_VFORK);
+    }
+    return next(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+
+#endif
