@@ -36,6 +36,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QWidgetAction>
 
 using namespace XcodeScripts;
@@ -541,7 +542,14 @@ TEST_F(ProjectViewTest, theListMovesToTheNewestEntryOnlyWhenOneIsAddedOrWorkBegi
     }
     open(project, true);
     QScrollBar *bar = view->messageList()->verticalScrollBar();
-    QTest::qWait(300);
+    // whatever the list was asked to do has been done: its posted layouts ran and its scroll ended
+    const auto *scroll = view->messageList()->findChild<QVariantAnimation *>();
+    ASSERT_NE(scroll, nullptr);
+    const auto listSettled = [&] {
+        QCoreApplication::sendPostedEvents();
+        return scroll->state() != QAbstractAnimation::Running;
+    };
+    ASSERT_TRUE(waitUntil(listSettled));
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0) << "a long chat opens at its top";
 
@@ -557,7 +565,7 @@ TEST_F(ProjectViewTest, theListMovesToTheNewestEntryOnlyWhenOneIsAddedOrWorkBegi
 
     bar->setValue(0);
     workspace().setBusy(false);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil(listSettled));
     EXPECT_EQ(bar->value(), 0) << "ending work moves nothing";
 }
 
