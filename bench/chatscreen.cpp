@@ -1,14 +1,16 @@
 // The chat screen as a long-used project sees it: opening it (made, shown, first paint) with 100,
 // 1,000 and 10,000 mixed entries, and one new entry posted at each length while the chat shows its
 // end: the screen's own work (the row built, measured, scrolled into view and painted) and the same
-// with the save. The floor is one such row built, measured and painted alone. The memory counter
-// is the heap the shown screen holds.
+// with the save, and with the scroll drawn frame by frame as the person sees it. The floor is one
+// such row built, measured and painted alone. The memory counter is the heap the shown screen
+// holds.
 #include "agent/workspace.h"
 #include "chat/bubble.h"
 #include "chat/messagelist.h"
 #include "chat/projectview.h"
 #include "projects/project.h"
 
+#include <QAnimationDriver>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -110,22 +112,46 @@ ChatMessage posted(int i)
         QStringLiteral("Ich habe noch etwas nachgebessert (%1): die Knöpfe sind **größer**.").arg(i));
 }
 
-// Every event the entry caused, then the scroll that brings it into view run to its end, then the
-// paint of what changed.
-void settle(ProjectView &view)
+// Animations advance only when the benchmark says so: a driver that never ticks by itself, so
+// wall-clock time between two steps moves nothing.
+QVariantAnimation *scrollAnimation(ProjectView &view)
+{
+    static auto *driver = [] {
+        auto *manual = new QAnimationDriver(qApp);
+        manual->install();
+        return manual;
+    }();
+    Q_UNUSED(driver);
+    return view.messageList()->findChild<QVariantAnimation *>();
+}
+
+// The frame interval of the animation timer.
+constexpr int kFrame = 16;
+
+// One pass of the event loop: the posted events, the paint, and the widgets let go during it
+// deleted, as the running loop of the application deletes them.
+void pass()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    for (auto *animation : view.messageList()->findChildren<QVariantAnimation *>()) {
-        if (animation->state() == QAbstractAnimation::Running) {
-            animation->setCurrentTime(animation->totalDuration());
-        }
-    }
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void postEntries(benchmark::State &state, bool save)
+// Every event the entry caused, then the scroll that brings it into view: in one step to its end,
+// or frame by frame as the animation timer moves it, each frame painted. Then the paint of what
+// changed.
+void settle(QVariantAnimation *animation, bool frames)
+{
+    pass();
+    for (int time = frames ? kFrame : animation->totalDuration(); animation->state() == QAbstractAnimation::Running;
+         time += kFrame) {
+        animation->setCurrentTime(qMin(time, animation->totalDuration()));
+        pass();
+    }
+    pass();
+}
+
+void postEntries(benchmark::State &state, bool save, bool frames = false)
 {
     const ProjectPtr project = makeProject(int(state.range(0)));
     project->save();
@@ -133,16 +159,17 @@ void postEntries(benchmark::State &state, bool save)
     Project::waitForAllSaves();
     ProjectView view(Workspace::open(project));
     showAndPaint(view);
+    QVariantAnimation *animation = scrollAnimation(view);
     QScrollBar *bar = view.messageList()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    settle(view);
+    settle(animation, frames);
     int i = 0;
     for (auto _ : state) {
         project->append(posted(++i));
         if (save) {
             project->save();
         }
-        settle(view);
+        settle(animation, frames);
     }
     const Bubble *last = view.messageList()->bubbleAt(project->messages().size() - 1);
     if (!last || last->geometry().bottom() + 1 != view.messageList()->viewport()->height()) {
@@ -162,6 +189,13 @@ void newEntryWithSave(benchmark::State &state)
     postEntries(state, true);
 }
 BENCHMARK(newEntryWithSave)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The same entry with its scroll drawn as the person sees it: every frame of the animation.
+void newEntryAnimated(benchmark::State &state)
+{
+    postEntries(state, false, true);
+}
+BENCHMARK(newEntryAnimated)->Arg(100)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same row built, measured at the chat's width and painted, alone.
 void oneRow(benchmark::State &state)

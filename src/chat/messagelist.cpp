@@ -9,10 +9,14 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,80 @@ constexpr int kTextInset = 28;
 constexpr int kBubbleMargin = 60;
 constexpr int kBubblePadding = 20;
 constexpr int kErrorPadding = 24;
+
+// A scroll bar that draws anew only what a change moves: in a long chat a step of a few pixels, or
+// one more entry, often moves its handle by less than a pixel, and otherwise only the handle's
+// old and new place change.
+class ChatScrollBar : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        const Look now = look();
+        if (change == SliderOrientationChange || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) ||
+            !m_drawn) {
+            m_drawn = now;
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        const Look before = *std::exchange(m_drawn, now);
+        if (now.atStart != before.atStart || now.atEnd != before.atEnd) {
+            update();
+        } else if (now.handle != before.handle) {
+            // the handle's old and new place, with room for what a style draws around it
+            update((now.handle | before.handle).adjusted(-2, -2, 2, 2));
+        }
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_drawn = look();
+        QScrollBar::paintEvent(event);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        // a new style or size draws the handle elsewhere
+        m_drawn.reset();
+        QScrollBar::changeEvent(event);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        m_drawn.reset();
+        QScrollBar::resizeEvent(event);
+    }
+
+private:
+    // The handle where it is drawn, and whether the bar stands at either end (the arrows show it).
+    struct Look
+    {
+        QRect handle;
+        bool atStart = false;
+        bool atEnd = false;
+        bool operator==(const Look &) const = default;
+    };
+
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    // what the last paint showed, or nothing once a change draws it all anew
+    std::optional<Look> m_drawn;
+};
+
+// Moves a row only when it stands elsewhere: a layout leaves most rows where they are, and a scroll
+// has moved them already.
+void put(QWidget *row, const QRect &rect)
+{
+    if (row->geometry() != rect) {
+        row->setGeometry(rect);
+    }
+}
 
 } // namespace
 
@@ -95,6 +173,7 @@ MessageList::MessageList(ProjectPtr project, QWidget *parent)
     // an opaque viewport lets a scroll move what was drawn instead of painting all of it again
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
+    setVerticalScrollBar(new ChatScrollBar(Qt::Vertical, this));
     verticalScrollBar()->setSingleStep(20);
 
     m_scrollAnimation = new QVariantAnimation(this);
@@ -565,14 +644,16 @@ void MessageList::layoutRows(const Place &keep)
     const int value = bar->value();
     const int width = columnWidth();
     for (const auto &[index, bubble] : m_live) {
-        bubble->setGeometry(kMargin, int(topOf(index) - value), width, m_rows[size_t(index)].height);
-        bubble->show();
+        put(bubble, QRect(kMargin, int(topOf(index) - value), width, m_rows[size_t(index)].height));
+        if (bubble->isHidden()) {
+            bubble->show();
+        }
     }
     if (m_header) {
-        m_header->setGeometry(kMargin, kMargin - value, width, m_headerHeight);
+        put(m_header, QRect(kMargin, kMargin - value, width, m_headerHeight));
     }
     if (m_footer) {
-        m_footer->setGeometry(kMargin, int(footerTop() - value), width, m_footerHeight);
+        put(m_footer, QRect(kMargin, int(footerTop() - value), width, m_footerHeight));
     }
     m_viewHeight = viewHeight;
     m_inLayout = false;

@@ -27,6 +27,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -35,6 +36,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QWidgetAction>
 
 using namespace XcodeScripts;
@@ -540,7 +542,14 @@ TEST_F(ProjectViewTest, theListMovesToTheNewestEntryOnlyWhenOneIsAddedOrWorkBegi
     }
     open(project, true);
     QScrollBar *bar = view->messageList()->verticalScrollBar();
-    QTest::qWait(300);
+    // whatever the list was asked to do has been done: its posted layouts ran and its scroll ended
+    const auto *scroll = view->messageList()->findChild<QVariantAnimation *>();
+    ASSERT_NE(scroll, nullptr);
+    const auto listSettled = [&] {
+        QCoreApplication::sendPostedEvents();
+        return scroll->state() != QAbstractAnimation::Running;
+    };
+    ASSERT_TRUE(waitUntil(listSettled));
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0) << "a long chat opens at its top";
 
@@ -556,7 +565,7 @@ TEST_F(ProjectViewTest, theListMovesToTheNewestEntryOnlyWhenOneIsAddedOrWorkBegi
 
     bar->setValue(0);
     workspace().setBusy(false);
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil(listSettled));
     EXPECT_EQ(bar->value(), 0) << "ending work moves nothing";
 }
 
@@ -676,6 +685,50 @@ TEST_F(ProjectViewTest, aLongChatOpensWithOnlyTheRowsNearTheVisiblePartBuilt)
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     }
     EXPECT_LE(liveRows(), 100);
+}
+
+// A scroll moves what was drawn and paints only the strip that comes into view, and the scroll bar
+// paints only its handle's old and new place: what the screen shows must still be what a paint of
+// the whole list draws.
+TEST_F(ProjectViewTest, theScreenShowsWhatAFreshPaintOfTheListDrawsAfterEntriesAndScrolls)
+{
+    addRule(deviceList({}));
+    const ProjectPtr project = makeProject();
+    project->setMessages(conversation(60, QStringLiteral("Nachricht %1: *etwas* wärmer,\nbitte.")));
+    open(project, true);
+    MessageList *list = view->messageList();
+    QScrollBar *bar = list->verticalScrollBar();
+    const auto screenMatchesAFreshPaint = [&] {
+        // what is still to be painted is painted first
+        QCoreApplication::sendPostedEvents();
+        const QRect area(list->mapTo(view.get(), QPoint()), list->size());
+        const QImage onScreen =
+            view->screen()->grabWindow(view->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+        const QImage fresh = view->grab(area).toImage();
+        return onScreen.convertToFormat(QImage::Format_RGB32) == fresh.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto endShown = [&] {
+        const Bubble *last = view->bubbleAt(project->messages().size() - 1);
+        return last && visibleBottom() == bottomOf(last);
+    };
+
+    bar->setValue(bar->maximum());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        project->append(ChatMessage::make(Role::assistant, QStringLiteral("Neu %1:\n**größer**").arg(i)));
+        ASSERT_TRUE(waitUntil(endShown));
+        EXPECT_TRUE(screenMatchesAFreshPaint());
+    }
+    // scrolled up step by step and by a page, then back to the end by the next entry
+    for (int step = 0; step < 5; ++step) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_TRUE(screenMatchesAFreshPaint()) << "step " << step;
+    }
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_TRUE(screenMatchesAFreshPaint());
+    project->append(ChatMessage::make(Role::status, s_ready));
+    ASSERT_TRUE(waitUntil(endShown));
+    EXPECT_TRUE(screenMatchesAFreshPaint());
 }
 
 TEST_F(ProjectViewTest, replacingTheListWhileScrolledKeepsTheEntryAtTheTop)

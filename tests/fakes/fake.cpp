@@ -20,9 +20,10 @@ namespace {
 
 std::atomic<bool> s_terminated{false};
 
-// The log's path and the line that records this call's end; set once the call is logged.
-QByteArray s_logPath;
-QByteArray s_endLine;
+// The log's path and the line that records this call's end; set once the call is logged. Never
+// freed: a SIGTERM may still come while the program runs its exit handlers.
+QByteArray &s_logPath = *new QByteArray;
+QByteArray &s_endLine = *new QByteArray;
 volatile sig_atomic_t s_logged = 0;
 
 // Appends the end record of a logged call; async-signal-safe, so a dying stand-in still says it ended.
