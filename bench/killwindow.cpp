@@ -2,6 +2,7 @@
 // fast turn shows them (one every 2 ms, each saved at once, never waited for) and is killed at a
 // random moment. After each kill the project is loaded again. Counted over the trials: the entries
 // shown before the kill that are missing, and the age at the kill of the oldest of them.
+#include "../tests/support/projectfolder.h"
 #include "projects/project.h"
 #include "projects/projectstore.h"
 
@@ -36,16 +37,10 @@ qint64 monotonicNs()
 // with the moment it was added (shown), before its save is done.
 int appendUntilKilled(const QString &dir)
 {
-    QFile file(dir + QStringLiteral("/project.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::shared_ptr<Project> project = openProjectFolder(dir);
+    if (!project) {
         return 1;
     }
-    const QByteArray infoBytes = file.readAll();
-    const std::optional<ProjectInfo> info = ProjectInfo::decode(infoBytes);
-    if (!info) {
-        return 1;
-    }
-    const auto project = std::make_shared<Project>(dir, *info, infoBytes, std::nullopt);
     for (int i = 0;; ++i) {
         const ChatMessage message =
             ChatMessage::make(ChatMessage::Role::assistant, QStringLiteral("Eintrag %1 nach dem Start").arg(i));
