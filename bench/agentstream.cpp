@@ -5,6 +5,7 @@
 // The floor: the same stream read by the stand-in alone into /dev/null (floor_ms).
 #include "agent/claudeagent.h"
 #include "agent/workspace.h"
+#include "benchworld.h"
 #include "chat/projectview.h"
 #include "runner/runner.h"
 
@@ -29,11 +30,7 @@ QString s_project;
 
 void writeTool(const QString &name, const QByteArray &body)
 {
-    QFile file(QDir(s_tools).filePath(name));
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write("#!/bin/sh\n" + body);
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeToolScript(s_tools, name, body);
 }
 
 void makeWorld(const QString &root)
@@ -41,11 +38,7 @@ void makeWorld(const QString &root)
     s_tools = root + QStringLiteral("/tools");
     s_project = root + QStringLiteral("/Documents/Kestrova/Wetter");
     QDir().mkpath(s_tools);
-    QDir().mkpath(s_project + QStringLiteral("/app/Packages/Quillstone"));
-    QFile package(s_project + QStringLiteral("/app/Packages/Quillstone/Package.swift"));
-    package.open(QIODevice::WriteOnly);
-    package.write("// swift-tools-version:5.9\n");
-    package.close();
+    makeProjectFolder(s_project);
 
     QFile stream(QDir(s_tools).filePath(QStringLiteral("stream.jsonl")));
     stream.open(QIODevice::WriteOnly);

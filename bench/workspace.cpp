@@ -4,6 +4,7 @@
 // readable for a moment after its end). Beside the turn it reports the time the stand-ins alone
 // take when their logged calls are run again one after another; workspace_ms is the difference.
 #include "agent/workspace.h"
+#include "benchworld.h"
 #include "platform/delays.h"
 #include "runner/runner.h"
 
@@ -66,11 +67,7 @@ exit 0
 
 void writeTool(const QString &name, const char *body)
 {
-    QFile file(QDir(s_tools).filePath(name));
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(QByteArray("#!/bin/sh\n") + s_logCall + body);
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeToolScript(s_tools, name, QByteArray(s_logCall) + body);
 }
 
 void makeWorld(const QString &root)
@@ -79,12 +76,7 @@ void makeWorld(const QString &root)
     s_project = root + QStringLiteral("/Documents/Kestrova/Wetter");
     QDir().mkpath(s_tools);
     QDir().mkpath(s_project + QStringLiteral("/screens"));
-    // an unpacked package, so the support files never unpack it
-    QDir().mkpath(s_project + QStringLiteral("/app/Packages/Quillstone"));
-    QFile package(s_project + QStringLiteral("/app/Packages/Quillstone/Package.swift"));
-    package.open(QIODevice::WriteOnly);
-    package.write("// swift-tools-version:5.9\n");
-    package.close();
+    makeProjectFolder(s_project);
     QImage shot(1206, 2622, QImage::Format_RGB32);
     shot.fill(QColor(52, 120, 246));
     shot.save(QDir(s_tools).filePath(QStringLiteral("shot.png")));
