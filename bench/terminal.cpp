@@ -3,7 +3,7 @@
 // paints at its frame rate, as it does on screen; the final screens must be the same. Between
 // them: libvterm with a scroll-back, and the view fed the bytes without a pseudo-terminal.
 #include "platform/l10n.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "agent/agentevent.h"
 
-#include "agent/claudeagent.h"
+#include "platform/l10n.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -127,7 +127,7 @@ std::optional<AgentEvent> AgentEvent::parseBlock(const QJsonObject &block)
     } else if (type == QLatin1String("tool_use")) {
         const QString name = stringValue(block, QLatin1String("name")).value_or(QString());
         const QJsonObject input = block.value(QLatin1String("input")).toObject();
-        return Step{ClaudeAgent::stepText(name, input), name};
+        return Step{AgentEvent::stepText(name, input), name};
     }
     return std::nullopt;
 }
@@ -148,4 +148,39 @@ QList<AgentEvent> AgentEvent::parseLine(QByteArrayView line)
 {
     const std::optional<QJsonObject> object = decodeLine(line);
     return object ? parse(*object) : QList<AgentEvent>();
+}
+
+QString AgentEvent::stepText(const QString &tool, const QJsonObject &input)
+{
+    QString path = input.value(QLatin1String("file_path")).toString();
+    while (path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+
+    if (tool == QLatin1String("Write")) {
+        return Kestrova::tr("Schreibe %1").arg(file);
+    }
+    if (tool == QLatin1String("Edit") || tool == QLatin1String("MultiEdit")) {
+        return Kestrova::tr("Ändere %1").arg(file);
+    }
+    if (tool == QLatin1String("Read")) {
+        if (file.endsWith(QLatin1String(".png"))) {
+            return Kestrova::tr("Schaue mir den Screenshot an");
+        }
+        return Kestrova::tr("Lese %1").arg(file);
+    }
+    if (tool == QLatin1String("Glob") || tool == QLatin1String("Grep")) {
+        return Kestrova::tr("Sehe mich im Projekt um");
+    }
+    if (tool == QLatin1String("Bash")) {
+        if (input.value(QLatin1String("command")).toString().contains(QLatin1String("xcodebuild"))) {
+            return Kestrova::tr("Prüfe, ob alles kompiliert");
+        }
+        return Kestrova::tr("Führe einen Befehl aus");
+    }
+    if (tool == QLatin1String("TodoWrite")) {
+        return Kestrova::tr("Plane die nächsten Schritte");
+    }
+    return tool;
 }

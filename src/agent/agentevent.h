@@ -74,4 +74,6 @@ struct AgentEvent : std::variant<AgentEventCases::Session, AgentEventCases::Text
     static QList<AgentEvent> parseLine(QByteArrayView line);
     // The object of one raw output line, or none when it is not a JSON object.
     static std::optional<QJsonObject> decodeLine(QByteArrayView line);
+    // The German sentence shown while the agent uses `tool` with `input`.
+    static QString stepText(const QString &tool, const QJsonObject &input);
 };

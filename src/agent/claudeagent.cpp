@@ -444,39 +444,4 @@ QCoro::Task<> ClaudeAgent::refreshQuota()
     co_await exited(process.get());
 }
 
-QString ClaudeAgent::stepText(const QString &tool, const QJsonObject &input)
-{
-    QString path = input.value(QLatin1String("file_path")).toString();
-    while (path.endsWith(QLatin1Char('/'))) {
-        path.chop(1);
-    }
-    const QString file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-
-    if (tool == QLatin1String("Write")) {
-        return Kestrova::tr("Schreibe %1").arg(file);
-    }
-    if (tool == QLatin1String("Edit") || tool == QLatin1String("MultiEdit")) {
-        return Kestrova::tr("Ändere %1").arg(file);
-    }
-    if (tool == QLatin1String("Read")) {
-        if (file.endsWith(QLatin1String(".png"))) {
-            return Kestrova::tr("Schaue mir den Screenshot an");
-        }
-        return Kestrova::tr("Lese %1").arg(file);
-    }
-    if (tool == QLatin1String("Glob") || tool == QLatin1String("Grep")) {
-        return Kestrova::tr("Sehe mich im Projekt um");
-    }
-    if (tool == QLatin1String("Bash")) {
-        if (input.value(QLatin1String("command")).toString().contains(QLatin1String("xcodebuild"))) {
-            return Kestrova::tr("Prüfe, ob alles kompiliert");
-        }
-        return Kestrova::tr("Führe einen Befehl aus");
-    }
-    if (tool == QLatin1String("TodoWrite")) {
-        return Kestrova::tr("Plane die nächsten Schritte");
-    }
-    return tool;
-}
-
 #include "claudeagent.moc"

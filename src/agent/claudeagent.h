@@ -81,9 +81,6 @@ public:
     // A quota probe is running.
     static bool probing();
 
-    // The German sentence shown while the agent uses `tool` with `input`.
-    static QString stepText(const QString &tool, const QJsonObject &input);
-
 private:
     std::shared_ptr<QProcess> m_process;
 };

@@ -10,7 +10,7 @@
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
 #include "widgets/style.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QAction>
 #include <QDialog>

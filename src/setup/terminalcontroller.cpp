@@ -1,7 +1,7 @@
 #include "setup/terminalcontroller.h"
 
 #include "runner/tools.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QFontDatabase>
 

@@ -2,7 +2,7 @@
 
 #include "platform/l10n.h"
 #include "setup/terminalcontroller.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,6 @@
 #include "printers.h"
 
 #include "agent/agentevent.h"
-#include "agent/claudeagent.h"
 
 #include <QJsonDocument>
 
@@ -222,7 +221,7 @@ TEST(AgentEventTest, stepTextsTellWhatTheAgentDoes)
     for (const StepCase &c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.input);
         const QJsonObject input = QJsonDocument::fromJson(c.input).object();
-        EXPECT_EQ(ClaudeAgent::stepText(QString::fromUtf8(c.tool), input), c.expected);
+        EXPECT_EQ(AgentEvent::stepText(QString::fromUtf8(c.tool), input), c.expected);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "runner/tools.h"
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QList>
 #include <QString>

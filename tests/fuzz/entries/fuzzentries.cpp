@@ -9,7 +9,7 @@
 #include "projects/chatmessage.h"
 #include "projects/projectinfo.h"
 #include "simulator/simulator.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "widgets/terminalscreen.h"
+#include "terminal/terminalscreen.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "widgets/terminalkeys.h"
+#include "terminal/terminalkeys.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "printers.h"
 
-#include "widgets/terminalscreen.h"
+#include "terminal/terminalscreen.h"
 
 #include <QByteArray>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "printers.h"
 
-#include "widgets/terminalinputguard.h"
+#include "terminal/terminalinputguard.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,4 +1,4 @@
-#include "widgets/terminalinputguard.h"
+#include "terminal/terminalinputguard.h"
 
 #include <QChar>
 #include <QList>

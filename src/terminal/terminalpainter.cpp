@@ -1,6 +1,6 @@
-#include "widgets/terminalpainter.h"
+#include "terminal/terminalpainter.h"
 
-#include "widgets/terminalscreen.h"
+#include "terminal/terminalscreen.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "widgets/terminalsession.h"
+#include "terminal/terminalsession.h"
 
 #include "runner/forkexec.h"
 

@@ -1,10 +1,10 @@
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include "platform/l10n.h"
-#include "widgets/terminalkeys.h"
-#include "widgets/terminalpainter.h"
-#include "widgets/terminalscreen.h"
-#include "widgets/terminalsession.h"
+#include "terminal/terminalkeys.h"
+#include "terminal/terminalpainter.h"
+#include "terminal/terminalscreen.h"
+#include "terminal/terminalsession.h"
 
 #include <QApplication>
 #include <QClipboard>

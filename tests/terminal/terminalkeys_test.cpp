@@ -1,7 +1,7 @@
 #include "printers.h"
 
-#include "widgets/terminalkeys.h"
-#include "widgets/terminalscreen.h"
+#include "terminal/terminalkeys.h"
+#include "terminal/terminalscreen.h"
 
 #include <QByteArray>
 

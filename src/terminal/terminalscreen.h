@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/terminalinputguard.h"
-#include "widgets/terminalkeys.h"
+#include "terminal/terminalinputguard.h"
+#include "terminal/terminalkeys.h"
 
 #include <QByteArrayView>
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "runner/runner.h"
 #include "runner/tools.h"
 #include "setup/terminalcontroller.h"
-#include "widgets/terminalemulatorview.h"
+#include "terminal/terminalemulatorview.h"
 
 #include <QApplication>
 #include <QClipboard>
