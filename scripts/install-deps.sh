@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
-    qcoro-qt6-dev libvterm-dev libicu-dev
+    qcoro-qt6-dev libvterm-dev libicu-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     ninja-build python3 zsh unzip fonts-dejavu-core
 )

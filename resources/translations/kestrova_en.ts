@@ -913,5 +913,9 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>The history could not be saved: %1</translation>
     </message>
+    <message>
+        <source>Die Update-Information ist nicht gültig signiert.</source>
+        <translation>The update information isn’t validly signed.</translation>
+    </message>
 </context>
 </TS>

@@ -913,5 +913,9 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>No se pudo guardar el historial: %1</translation>
     </message>
+    <message>
+        <source>Die Update-Information ist nicht gültig signiert.</source>
+        <translation>La información de actualización no tiene una firma válida.</translation>
+    </message>
 </context>
 </TS>

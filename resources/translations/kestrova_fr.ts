@@ -913,5 +913,9 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>L’historique n’a pas pu être enregistré : %1</translation>
     </message>
+    <message>
+        <source>Die Update-Information ist nicht gültig signiert.</source>
+        <translation>Les informations de mise à jour ne sont pas signées de manière valide.</translation>
+    </message>
 </context>
 </TS>

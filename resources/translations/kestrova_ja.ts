@@ -913,5 +913,9 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>履歴を保存できませんでした: %1</translation>
     </message>
+    <message>
+        <source>Die Update-Information ist nicht gültig signiert.</source>
+        <translation>アップデート情報に有効な署名がありません。</translation>
+    </message>
 </context>
 </TS>

@@ -488,8 +488,17 @@ void Bubble::renderMarkdown(QTextDocument *document, const QString &text)
 
 bool Bubble::opensLink(const QUrl &url)
 {
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
-    return url.isValid() && schemes.contains(url.scheme().toLower());
+    if (!url.isValid()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        return !url.host().isEmpty();
+    }
+    // a plain address only: fields after "?" (attach, body, cc …) make some mail clients act
+    const QString address = url.path(QUrl::FullyDecoded);
+    return scheme == QLatin1String("mailto") && url.authority().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+           !address.isEmpty() && !address.contains(QLatin1Char('?'));
 }
 
 QColor Bubble::secondaryFill(const QPalette &palette)

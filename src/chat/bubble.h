@@ -44,8 +44,8 @@ public:
     // hard break.
     static QString inlineMarkdown(const QString &text);
 
-    // Whether a link of an answer is opened when clicked: web and mail addresses only, so a text
-    // of the agent cannot start programs or open local files.
+    // Whether a link of an answer is opened when clicked: web and plain mail addresses only, so a
+    // text of the agent cannot start programs, open local files or have a mail attach one.
     static bool opensLink(const QUrl &url);
 
     // The fill of the agent's bubble and of the input field: the window's secondary background.

@@ -77,10 +77,14 @@ bool SetupModel::allReady() const
 
 QUrl SetupModel::xcodeStoreURL()
 {
-    return QUrl(
-        QSettings()
-            .value(QStringLiteral("xcodeStoreURL"), QStringLiteral("macappstore://apps.apple.com/app/id497799835"))
-            .toString());
+    const QUrl standard(QStringLiteral("macappstore://apps.apple.com/app/id497799835"));
+    const QUrl url(QSettings().value(QStringLiteral("xcodeStoreURL"), standard.toString()).toString(),
+                   QUrl::StrictMode);
+    // a setting is outside input: only a store or web page is opened, never a file or a program
+    const QString scheme = url.scheme().toLower();
+    const bool opens = url.isValid() && !url.host().isEmpty() &&
+                       (scheme == QLatin1String("https") || scheme == QLatin1String("macappstore"));
+    return opens ? url : standard;
 }
 
 QUrl SetupModel::claudeInstallerURL()

@@ -353,14 +353,39 @@ TEST_F(ProjectViewTest, aLinkInAnAnswerOpensOnlyWebAndMailAddresses)
         return true;
     });
     const Bubble bubble(ChatMessage::make(Role::assistant, QStringLiteral("Siehe [hier](https://example.com/a).")));
-    for (const char *address :
-         {"https://example.com/a", "mailto:anna@example.com", "file:///Applications/Calculator.app",
-          "x-apple.systempreferences:com.apple.Security", "ContentView.swift"}) {
-        Q_EMIT bubble.textView()->anchorClicked(QUrl(QString::fromLatin1(address)));
+    struct Case
+    {
+        const char *address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://example.com/a", true},
+        {"http://example.com/a?b=c#d", true},
+        {"HTTPS://example.com/", true},
+        {"mailto:anna@example.com", true},
+        {"mailto:anna@example.com,ben@example.com", true},
+        {"mailto:x@y?attach=~/.ssh/id_ed25519", false},
+        {"mailto:anna@example.com?subject=Hallo", false},
+        {"mailto:anna@example.com?", false},
+        {"mailto:x@y%3Fattach=~/.ssh/id_ed25519", false},
+        {"mailto:anna@example.com#top", false},
+        {"mailto:", false},
+        {"https:///no-host", false},
+        {"file:///Applications/Calculator.app", false},
+        {"x-apple.systempreferences:com.apple.Security", false},
+        {"javascript:alert(1)", false},
+        {"ContentView.swift", false},
+    };
+    QList<QUrl> expected;
+    for (const Case &c : cases) {
+        const QUrl url(QString::fromLatin1(c.address));
+        Q_EMIT bubble.textView()->anchorClicked(url);
+        if (c.opens) {
+            expected << url;
+        }
     }
     Desktop::setOpener(nullptr);
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/a")),
-                                   QUrl(QStringLiteral("mailto:anna@example.com"))}));
+    EXPECT_EQ(opened, expected);
 }
 
 TEST_F(ProjectViewTest, busyRowShowsTheStepAndStopEndsTheAgentAtOnce)

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 
 #include <QCoroTask>
 
@@ -166,6 +167,37 @@ TEST_F(SetupViewTest, showsEachStateWithItsIconDetailAndRepair)
     EXPECT_EQ(SetupView::stateSymbol(State::problem), (Symbol{problem, Tint::orange}));
     EXPECT_EQ(SetupView::stateSymbol(State::optional), (Symbol{"circle.dashed", Tint::secondary}));
     EXPECT_FALSE(SetupView::stateSymbol(State::checking));
+}
+
+TEST_F(SetupViewTest, storeButtonOpensOnlyAStoreOrHttpsAddressFromItsSetting)
+{
+    const QUrl standard(QStringLiteral("macappstore://apps.apple.com/app/id497799835"));
+    struct Case
+    {
+        const char *setting;
+        QUrl opened;
+    };
+    const Case cases[] = {
+        {"https://apps.apple.com/app/xcode/id497799835",
+         QUrl(QStringLiteral("https://apps.apple.com/app/xcode/id497799835"))},
+        {"macappstore://itunes.apple.com/app/id497799835",
+         QUrl(QStringLiteral("macappstore://itunes.apple.com/app/id497799835"))},
+        {"http://apps.apple.com/app/id497799835", standard},
+        {"file:///Applications/Calculator.app", standard},
+        {"/System/Applications/Utilities/Terminal.app", standard},
+        {"javascript:alert(1)", standard},
+        {"x-apple.systempreferences:com.apple.Security", standard},
+        {"https://", standard},
+    };
+    brokenMac();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting);
+        QSettings().setValue(QStringLiteral("xcodeStoreURL"), QString::fromLatin1(c.setting));
+        QCoro::waitFor(setup.refresh());
+        opened.clear();
+        fixButton(QStringLiteral("xcode"))->click();
+        EXPECT_EQ(opened, QList<QUrl>{c.opened});
+    }
 }
 
 TEST_F(SetupViewTest, repairsTypeIntoTheShownTerminalOrOpenTheStoreAndCheckNothing)
