@@ -9,8 +9,8 @@
 #include "setup/setupview.h"
 #include "setup/terminalcontroller.h"
 #include "setup/terminalpane.h"
-#include "widgets/style.h"
 #include "terminal/terminalemulatorview.h"
+#include "widgets/style.h"
 
 #include <QAction>
 #include <QDialog>
@@ -183,6 +183,9 @@ void RootView::buildSidebar(QWidget *sidebar)
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // thousands of apps are laid out a batch per event-loop turn: the first frame needs only the top
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(64);
     m_sidebarModel = new SidebarModel(m_store, m_list);
     m_list->setModel(m_sidebarModel);
     column->addWidget(m_list, 1);

@@ -38,29 +38,30 @@ QString inFolder(const QString &folder, QStringView name)
     return path;
 }
 
-QStringList entriesOf(const QString &folder)
+QStringList namesIn(const QString &folder)
 {
-    QStringList paths;
+    QStringList names;
 #ifdef Q_OS_UNIX
     // straight from the listing: a folder of thousands of projects costs a name each
     DIR *listing = ::opendir(QFile::encodeName(folder).constData());
     if (!listing) {
-        return paths;
+        return names;
     }
     while (const struct dirent *entry = ::readdir(listing)) {
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
-            paths.append(inFolder(folder, QFile::decodeName(name)));
+            names.append(QFile::decodeName(name));
         }
     }
     ::closedir(listing);
 #else
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
-        paths.append(entries.next());
+        entries.next();
+        names.append(entries.fileName());
     }
 #endif
-    return paths;
+    return names;
 }
 
 #ifdef Q_OS_UNIX

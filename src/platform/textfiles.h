@@ -26,9 +26,9 @@ struct FileStamp
 // The path of the entry `name` in `folder`, made without looking at the disk.
 QString inFolder(const QString &folder, QStringView name);
 
-// The paths of every entry of a folder but "." and "..", hidden ones too, in the order the file
+// The names of every entry of a folder but "." and "..", hidden ones too, in the order the file
 // system lists them; none when it cannot be read.
-QStringList entriesOf(const QString &folder);
+QStringList namesIn(const QString &folder);
 
 // The stamp of the entry at `path` itself (a link is not followed); none when there is none.
 std::optional<FileStamp> stampOf(const QString &path);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <numeric>
 
@@ -110,21 +111,37 @@ void moveToTrash(const QString &dir)
 void ProjectStore::load()
 {
     QDir().mkpath(root());
-    const QStringList dirs = TextFiles::entriesOf(root());
+    const QString folder = root();
+    const QStringList names = TextFiles::namesIn(folder);
     // the folders are read and decoded side by side, each into its own place, so the results keep
     // the listing order and the list never grows while they come in
-    QList<std::optional<LoadedProject>> read(dirs.size());
-    std::optional<LoadedProject> *const places = read.data();
-    Runner::forEachOnPool(dirs.size(), [&dirs, places](qsizetype i) { places[i] = loadProject(dirs.at(i)); });
-    QList<ProjectPtr> loaded;
-    for (const std::optional<LoadedProject> &project : read) {
-        if (project) {
-            loaded.append(std::make_shared<Project>(project->dir, project->info, project->infoBytes,
-                                                    std::optional<TextFiles::FileStamp>(project->infoStamp)));
+    // each reading thread also makes the Project and hands it to the GUI thread, and works out
+    // the key it is sorted by, so the GUI thread only puts them in order
+    struct Read
+    {
+        ProjectPtr project;
+        qint64 created = 0;
+    };
+    QList<Read> read(names.size());
+    Read *const places = read.data();
+    QThread *const gui = thread();
+    Runner::forEachOnPool(names.size(), [&folder, &names, places, gui](qsizetype i) {
+        const std::optional<LoadedProject> project = loadProject(TextFiles::inFolder(folder, names.at(i)));
+        if (!project) {
+            return;
         }
+        auto made = std::make_shared<Project>(project->dir, project->info, project->infoBytes,
+                                              std::optional<TextFiles::FileStamp>(project->infoStamp));
+        made->moveToThread(gui);
+        places[i] = Read{std::move(made), project->info.created.toMSecsSinceEpoch()};
+    });
+    read.removeIf([](const Read &entry) { return !entry.project; });
+    std::stable_sort(read.begin(), read.end(), [](const Read &a, const Read &b) { return a.created > b.created; });
+    QList<ProjectPtr> loaded;
+    loaded.reserve(read.size());
+    for (Read &entry : read) {
+        loaded.append(std::move(entry.project));
     }
-    std::stable_sort(loaded.begin(), loaded.end(),
-                     [](const ProjectPtr &a, const ProjectPtr &b) { return a->info().created > b->info().created; });
     setProjects(loaded);
     m_chatsUnread = true;
 }

@@ -73,12 +73,12 @@ TEST_F(TextFilesTest, aFolderListsEveryEntryButItselfAndItsParent)
     QDir().mkpath(folder + QStringLiteral("/.hidden"));
     writeFile(folder + QStringLiteral("/Gießplan ä.txt"), "x");
     QFile::link(folder + QStringLiteral("/missing"), folder + QStringLiteral("/dangling"));
-    QStringList listed = TextFiles::entriesOf(folder);
+    QStringList listed = TextFiles::namesIn(folder);
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{folder + QStringLiteral("/.hidden"), folder + QStringLiteral("/App"),
-                                   folder + QStringLiteral("/Gießplan ä.txt"), folder + QStringLiteral("/dangling")}));
-    EXPECT_EQ(TextFiles::entriesOf(folder + QStringLiteral("/Gießplan ä.txt")), QStringList()) << "a file";
-    EXPECT_EQ(TextFiles::entriesOf(path(QStringLiteral("nowhere"))), QStringList());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral(".hidden"), QStringLiteral("App"), QStringLiteral("Gießplan ä.txt"),
+                                   QStringLiteral("dangling")}));
+    EXPECT_EQ(TextFiles::namesIn(folder + QStringLiteral("/Gießplan ä.txt")), QStringList()) << "a file";
+    EXPECT_EQ(TextFiles::namesIn(path(QStringLiteral("nowhere"))), QStringList());
     EXPECT_EQ(TextFiles::inFolder(folder + QLatin1Char('/'), u"x"), folder + QStringLiteral("/x"));
 }
 
