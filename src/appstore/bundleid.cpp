@@ -24,10 +24,7 @@ QString suggestedBundleID(const Project &project, const QString &prefix)
 
 bool isValidBundleID(const QString &identifier)
 {
-    // the whole text must match: a trailing line break would otherwise slip into the project file
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+){2,}")));
-    return pattern.match(identifier).hasMatch() && !identifier.startsWith(QLatin1String("com.example."));
+    return ProjectInfo::isBundleIDForm(identifier) && !identifier.startsWith(QLatin1String("com.example."));
 }
 
 bool setBundleID(const QString &identifier, Project &project)

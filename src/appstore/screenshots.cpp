@@ -147,7 +147,7 @@ std::optional<int> wholeNumber(const QJsonValue &value)
 
 std::optional<ShotPlan> readShotPlan(const QString &path)
 {
-    const std::optional<QByteArray> bytes = TextFiles::readBytes(path);
+    const std::optional<QByteArray> bytes = TextFiles::readBytes(path, TextFiles::smallFileLimit);
     return bytes ? ShotPlan::decode(*bytes) : std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -124,7 +125,18 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 cap, FileStamp *
     if (stamp) {
         *stamp = stampFrom(opened);
     }
-    QByteArray bytes(qsizetype(opened.st_size), Qt::Uninitialized);
+    QByteArray bytes;
+    try {
+        bytes = QByteArray(qsizetype(opened.st_size), Qt::Uninitialized);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    // an array that could not be made is a failure to allocate as well, not an empty file
+    if (bytes.size() != qsizetype(opened.st_size)) {
+        ::close(fd);
+        throw std::bad_alloc();
+    }
     qsizetype got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
@@ -176,9 +188,9 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 cap, FileStamp *
 
 #endif
 
-std::optional<QString> readUtf8(const QString &path)
+std::optional<QString> readUtf8(const QString &path, qint64 cap)
 {
-    const std::optional<QByteArray> bytes = readBytes(path);
+    const std::optional<QByteArray> bytes = readBytes(path, cap);
     if (!bytes) {
         return std::nullopt;
     }
@@ -193,9 +205,9 @@ std::optional<QString> readUtf8(const QString &path)
     return text;
 }
 
-std::optional<QString> readUtf8ForShowing(const QString &path)
+std::optional<QString> readUtf8ForShowing(const QString &path, qint64 cap)
 {
-    std::optional<QString> text = readUtf8(path);
+    std::optional<QString> text = readUtf8(path, cap);
     if (text && text->startsWith(QChar(0xFEFF))) {
         text->remove(0, 1);
     }

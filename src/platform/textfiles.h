@@ -23,6 +23,11 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
+// The most a file may hold that is read whole as settings, texts, notes or plans ("project.json",
+// store texts, the screenshot plan, the Xcode project file): a bigger one counts as unreadable, so
+// a file from outside never fills the memory.
+inline constexpr qint64 smallFileLimit = 1024 * 1024;
+
 // The path of the entry `name` in `folder`, made without looking at the disk.
 QString inFolder(const QString &folder, QStringView name);
 
@@ -41,15 +46,17 @@ std::optional<FileStamp> stampOf(int fd);
 // only bound there is unless `cap` is smaller; none for anything else (missing, a folder, a FIFO,
 // a device, larger than `cap`) or when it cannot be read. Neither blocks on a FIFO nor reads
 // without end from a device. `stamp`, when given, gets the stamp of the file that was read.
+// Throws std::bad_alloc when there is no memory for the file's size.
 std::optional<QByteArray> readBytes(const QString &path, qint64 cap = std::numeric_limits<qint64>::max(),
                                     FileStamp *stamp = nullptr);
 
-// The file's text when it is valid UTF-8 throughout; none when readBytes() gives none or the file
-// is not UTF-8, so a file that is rewritten is never turned into replacement characters.
-std::optional<QString> readUtf8(const QString &path);
+// The file's text when it is valid UTF-8 throughout and at most `cap` bytes long; none when
+// readBytes() gives none or the file is not UTF-8, so a file that is rewritten is never turned
+// into replacement characters.
+std::optional<QString> readUtf8(const QString &path, qint64 cap = smallFileLimit);
 
 // The same text as it is shown, counted and copied: a leading byte-order mark is no part of it.
-std::optional<QString> readUtf8ForShowing(const QString &path);
+std::optional<QString> readUtf8ForShowing(const QString &path, qint64 cap = smallFileLimit);
 
 // Replaces the file atomically; on failure the old file stays and a German text of what went
 // wrong comes back. A symbolic link at `path` is replaced by the file, never written through.

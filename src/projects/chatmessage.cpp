@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
 const QString kId = QStringLiteral("id");
 const QString kRole = QStringLiteral("role");
@@ -149,70 +151,110 @@ QByteArray ChatMessage::appendedEntries(const QList<QByteArray> &entries, bool a
 
 namespace {
 
-bool isSpace(char c)
+// Reads `text` from `at` as `piece`: the position after it, the end of `text` when the text ends
+// inside it, or -1 when they differ.
+qsizetype readLiteral(QByteArrayView text, qsizetype at, QByteArrayView piece)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    const qsizetype n = std::min(piece.size(), text.size() - at);
+    return text.sliced(at, n) == piece.first(n) ? at + n : -1;
 }
 
-qsizetype skipSpace(const QByteArray &json, qsizetype at)
+bool isHexDigit(char c)
 {
-    while (at < json.size() && isSpace(json[at])) {
-        ++at;
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Reads a JSON string from `at` the same way.
+qsizetype readString(QByteArrayView text, qsizetype at)
+{
+    if (at == text.size()) {
+        return at;
     }
-    return at;
+    if (text[at] != '"') {
+        return -1;
+    }
+    for (++at; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') {
+            return at + 1;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            return -1;
+        }
+        if (c != '\\') {
+            continue;
+        }
+        if (++at == text.size()) {
+            break;
+        }
+        const char escaped = text[at];
+        if (escaped == 'u') {
+            for (int i = 0; i < 4 && at + 1 < text.size(); ++i) {
+                if (!isHexDigit(text[++at])) {
+                    return -1;
+                }
+            }
+        } else if (!QByteArrayView("\"\\/bfnrt").contains(escaped)) {
+            return -1;
+        }
+    }
+    return text.size();
+}
+
+// Whether `text` is the start of an entry as encodeEntry() writes it (the indented writer puts
+// the keys in this order).
+bool isEntryPrefix(QByteArrayView text)
+{
+    constexpr QByteArrayView keyBreak = ",\n        ";
+    qsizetype at = readLiteral(text, 0, "    {\n        \"date\": ");
+    const auto next = [&](qsizetype read) {
+        at = read;
+        return at >= 0 && at < text.size();
+    };
+    if (!next(at) || !next(readString(text, at)) || !next(readLiteral(text, at, keyBreak)) ||
+        !next(readLiteral(text, at, "\"id\": ")) || !next(readString(text, at)) ||
+        !next(readLiteral(text, at, keyBreak))) {
+        return at == text.size();
+    }
+    // the image is there only when the entry was read with one
+    if (const qsizetype image = readLiteral(text, at, "\"image\": "); image >= 0) {
+        if (!next(image) || !next(readString(text, at)) || !next(readLiteral(text, at, keyBreak))) {
+            return at == text.size();
+        }
+    }
+    if (!next(readLiteral(text, at, "\"role\": ")) || !next(readString(text, at)) ||
+        !next(readLiteral(text, at, keyBreak)) || !next(readLiteral(text, at, "\"text\": ")) ||
+        !next(readString(text, at))) {
+        return at == text.size();
+    }
+    return readLiteral(text, at, "\n    }") == text.size();
 }
 
 } // namespace
 
 std::optional<QByteArray> ChatMessage::closeAfterLastEntry(const QByteArray &json)
 {
-    qsizetype at = skipSpace(json, 0);
-    if (at >= json.size() || json[at] != '[') {
+    // no text in an entry holds a raw line break, so this is where the last complete entry ends
+    constexpr QByteArrayView entryEnd = "\n    }";
+    const qsizetype last = json.lastIndexOf(entryEnd);
+    if (last < 0) {
+        // the first entry of an empty list, cut: its first byte may stand over the old bracket
+        const QByteArrayView tail = QByteArrayView(json).sliced(std::min<qsizetype>(2, json.size()));
+        if (json.startsWith("[\n") && (tail == " \n" || isEntryPrefix(tail))) {
+            return QByteArray("[\n]\n");
+        }
         return std::nullopt;
     }
-    ++at;
-    // the end of the last value that closed at the list's own level, and where the list closed
-    qsizetype lastEnd = at;
-    qsizetype closed = -1;
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (; at < json.size() && closed < 0; ++at) {
-        const char c = json[at];
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth == 0) {
-                closed = at;
-            } else if (--depth == 0) {
-                lastEnd = at + 1;
-            }
-        }
-    }
-    // what follows the last entry is what an interrupted addition leaves: a comma, the start of
-    // the next entry, or what is left of the old closing bracket
-    qsizetype rest = skipSpace(json, lastEnd);
-    if (rest < json.size() && json[rest] == ',') {
-        rest = skipSpace(json, rest + 1);
-    }
-    if (closed >= 0) {
-        if (rest != closed || skipSpace(json, closed + 1) != json.size()) {
-            return std::nullopt;
-        }
-    } else if (rest < json.size() && json[rest] != '{') {
+    const qsizetype end = last + entryEnd.size();
+    const QByteArrayView tail = QByteArrayView(json).sliced(end);
+    // what an addition leaves when it is cut: the old closing bracket, part of it, one or two
+    // bytes of the separator over it, or the separator and the start of the next entry
+    const bool cutAddition = QByteArrayView("\n]\n").startsWith(tail) || tail == "," || tail == ",]\n" ||
+                             tail == ",\n\n" || (tail.startsWith(",\n") && isEntryPrefix(tail.sliced(2)));
+    if (!cutAddition) {
         return std::nullopt;
     }
-    return json.left(lastEnd) + "\n]\n";
+    return json.left(end) + "\n]\n";
 }
 
 std::optional<QList<ChatMessage>> ChatMessage::decodeList(const QByteArray &json)

@@ -40,7 +40,8 @@ struct ChatMessage
     // joinEntries() (`afterEntries`: it holds some): the file then reads as the longer list does.
     static QByteArray appendedEntries(const QList<QByteArray> &entries, bool afterEntries);
     // A list cut short while entries were added to it: the text up to its last complete entry,
-    // closed again; none when the text is not such a list (it stays unreadable then).
+    // closed again; none unless what follows that entry is what a cut addition leaves (the start
+    // of an entry as encodeEntry() writes it, or of the closing bracket); the text is unreadable then.
     [[nodiscard]] static std::optional<QByteArray> closeAfterLastEntry(const QByteArray &json);
     [[nodiscard]] static std::optional<QList<ChatMessage>> decodeList(const QByteArray &json);
 };

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <new>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -235,38 +236,54 @@ void ChatWriter::readChat()
     Loaded loaded;
     std::optional<TextFiles::FileStamp> stamp;
     qsizetype closing = 0;
+    Aside aside = Aside::none;
+    QList<ChatMessage> all;
     const QString path = chatPath();
-    if (QFileInfo::exists(path)) {
-        TextFiles::FileStamp read;
-        const std::optional<QByteArray> bytes = TextFiles::readBytes(path, std::numeric_limits<qint64>::max(), &read);
-        std::optional<QList<ChatMessage>> messages = bytes ? ChatMessage::decodeList(*bytes) : std::nullopt;
-        if (messages) {
-            // entries are added in place of the closing bracket only where it stands as written
-            if (const std::optional<qsizetype> at = ChatMessage::closingOffset(*bytes)) {
-                stamp = read;
-                closing = *at;
+    try {
+        if (QFileInfo::exists(path)) {
+            TextFiles::FileStamp read;
+            const std::optional<QByteArray> bytes =
+                TextFiles::readBytes(path, std::numeric_limits<qint64>::max(), &read);
+            std::optional<QList<ChatMessage>> messages = bytes ? ChatMessage::decodeList(*bytes) : std::nullopt;
+            if (messages) {
+                // entries are added in place of the closing bracket only where it stands as written
+                if (const std::optional<qsizetype> at = ChatMessage::closingOffset(*bytes)) {
+                    stamp = read;
+                    closing = *at;
+                }
+            } else if (bytes) {
+                // an addition cut short by a crash: every complete entry stays, the next save
+                // writes the file whole, and what the repair leaves out is kept beside it
+                if (const std::optional<QByteArray> closed = ChatMessage::closeAfterLastEntry(*bytes)) {
+                    messages = ChatMessage::decodeList(*closed);
+                    if (messages && !closed->startsWith(*bytes)) {
+                        aside = Aside::cut;
+                    }
+                }
             }
-        } else if (bytes) {
-            // an addition cut short by a crash: every complete entry stays, the next save
-            // writes the file whole
-            if (const std::optional<QByteArray> closed = ChatMessage::closeAfterLastEntry(*bytes)) {
-                messages = ChatMessage::decodeList(*closed);
+            if (messages) {
+                loaded.messages = std::move(*messages);
+            } else {
+                aside = Aside::unreadable;
             }
         }
-        if (messages) {
-            loaded.messages = std::move(*messages);
-        } else {
-            loaded.unreadable = true;
-        }
+        // a list of its own, so the project's next entry does not copy the whole list
+        all = QList<ChatMessage>(loaded.messages.cbegin(), loaded.messages.cend());
+    } catch (const std::bad_alloc &) {
+        // a chat too big for the memory stays on the disk as it is: nothing of it is written
+        // in this run
+        loaded = Loaded{};
+        all = {};
+        stamp.reset();
+        closing = 0;
+        aside = Aside::keep;
     }
-    // a list of its own, so the project's next entry does not copy the whole list
-    QList<ChatMessage> all(loaded.messages.cbegin(), loaded.messages.cend());
 
     std::unique_lock lock(m_mutex);
     m_all = std::move(all);
     m_chatStamp = stamp;
     m_closing = closing;
-    m_setAside = loaded.unreadable;
+    m_aside = aside;
     m_loaded = true;
     m_loadedChat = std::move(loaded);
     m_idle.notify_all();
@@ -334,15 +351,18 @@ std::optional<QString> ChatWriter::writeInfoFile(const QByteArray &bytes)
 std::optional<QString> ChatWriter::writeChat(std::optional<QList<ChatMessage>> replacement,
                                              const QList<ChatMessage> &appended)
 {
+    if (m_aside == Aside::keep) {
+        return TextFiles::errorText(ENOMEM);
+    }
     if (replacement) {
         m_all = QList<ChatMessage>(replacement->cbegin(), replacement->cend());
         replacement.reset();
         m_chatStamp.reset();
     }
     m_all += appended;
-    // a chat that could not be read is set aside before it would be overwritten
-    if (m_setAside) {
-        if (std::optional<QString> error = setAsideUnreadable()) {
+    // a chat that could not be read, or not whole, is set aside before it would be overwritten
+    if (m_aside != Aside::none) {
+        if (std::optional<QString> error = setAside()) {
             return error;
         }
     }
@@ -413,20 +433,21 @@ std::optional<QString> ChatWriter::rewriteChat()
     return std::nullopt;
 }
 
-std::optional<QString> ChatWriter::setAsideUnreadable()
+std::optional<QString> ChatWriter::setAside()
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     const QString path = chatPath();
-    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    const QString kind = m_aside == Aside::cut ? QStringLiteral(".cut-") : QStringLiteral(".unreadable-");
+    QString aside = path + kind + stamp;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) {
-        aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+        aside = path + kind + QStringLiteral("%1-%2").arg(stamp).arg(n);
     }
     if (QFileInfo::exists(path) &&
         std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
         // never written over: the file stays as it is until it can be set aside
         return TextFiles::errorText(errno);
     }
-    m_setAside = false;
+    m_aside = Aside::none;
     return std::nullopt;
 }
 

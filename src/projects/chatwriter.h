@@ -26,8 +26,6 @@ public:
     struct Loaded
     {
         QList<ChatMessage> messages;
-        // the file was there but did not decode; it is set aside before the next write
-        bool unreadable = false;
     };
 
     // For a project whose chat is still on the disk: it is read before anything is written.
@@ -83,7 +81,8 @@ private:
     std::optional<QString> writeChat(std::optional<QList<ChatMessage>> replacement, const QList<ChatMessage> &appended);
     bool appendToFile(const QList<ChatMessage> &appended);
     std::optional<QString> rewriteChat();
-    std::optional<QString> setAsideUnreadable();
+    // Renames the chat as read out of the way; the reason when that failed.
+    std::optional<QString> setAside();
 
     QString infoPath() const;
     QString chatPath() const;
@@ -112,7 +111,10 @@ private:
 
     // the side of the thread that runs: the whole list, and the files as last read or written
     QList<ChatMessage> m_all;
-    bool m_setAside = false;
+    // what happens to the file as read before the next write: it did not decode, or decoded only
+    // in part, and is renamed aside; it could not be held in memory, and is never written
+    enum class Aside { none, unreadable, cut, keep };
+    Aside m_aside = Aside::none;
     std::optional<TextFiles::FileStamp> m_chatStamp; // none: the next write is a whole one
     qsizetype m_closing = 0;
     std::optional<QString> m_chatFailure;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <new>
 
 ProjectStore::ProjectStore(QObject *parent)
     : QObject(parent)
@@ -62,19 +63,24 @@ struct LoadedProject
 
 std::optional<LoadedProject> loadProject(const QString &dir)
 {
-    LoadedProject project{dir, {}, {}, {}};
-    const auto infoBytes = TextFiles::readBytes(TextFiles::inFolder(dir, u"project.json"),
-                                                std::numeric_limits<qint64>::max(), &project.infoStamp);
-    if (!infoBytes) {
+    // one folder that cannot be held in memory is one project that cannot be read, never the end
+    try {
+        LoadedProject project{dir, {}, {}, {}};
+        const auto infoBytes = TextFiles::readBytes(TextFiles::inFolder(dir, u"project.json"),
+                                                    TextFiles::smallFileLimit, &project.infoStamp);
+        if (!infoBytes) {
+            return std::nullopt;
+        }
+        const auto info = ProjectInfo::decode(*infoBytes);
+        if (!info) {
+            return std::nullopt;
+        }
+        project.info = *info;
+        project.infoBytes = *infoBytes;
+        return project;
+    } catch (const std::bad_alloc &) {
         return std::nullopt;
     }
-    const auto info = ProjectInfo::decode(*infoBytes);
-    if (!info) {
-        return std::nullopt;
-    }
-    project.info = *info;
-    project.infoBytes = *infoBytes;
-    return project;
 }
 
 } // namespace

@@ -52,7 +52,7 @@ bool importsPackage(const QString &path)
 QString agentNotes(const ProjectInfo &info)
 {
     return ScaffoldFiles::fill(ScaffoldTemplates::agentNotes(),
-                               {{QStringLiteral("NAME"), info.name}, {QStringLiteral("T"), info.target}});
+                               {{QStringLiteral("NAME"), info.nameOnOneLine()}, {QStringLiteral("T"), info.target}});
 }
 
 void writeSupportFiles(const ProjectInfo &info, const QString &appDir)

@@ -794,6 +794,46 @@ TEST_F(WorkspaceTest, aTrashedProjectsFolderGoesOnceItsStoppedAgentHasEnded)
     EXPECT_EQ(late.size(), 1);
 }
 
+// A session in "project.json" that the agent would read as an option, or that holds a control
+// character, is no session: the next run starts a new one, as after a lost session.
+TEST_F(WorkspaceTest, aStoredSessionThatIsNoSessionStartsANewOne)
+{
+    const struct
+    {
+        const char *name;
+        QString stored;
+        bool resumed;
+    } cases[] = {
+        {"an option", QStringLiteral("--dangerously-skip-permissions"), false},
+        {"a short option", QStringLiteral("--x"), false},
+        {"a line break", QStringLiteral("abc\ndef"), false},
+        {"a control character", QStringLiteral("abc\adef"), false},
+        {"a session", s_oldSession, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearRules();
+        clearCalls();
+        addRules({answer(QStringLiteral("Erledigt."))});
+        makeProject(c.stored);
+        ASSERT_TRUE(readFile(dir() + QStringLiteral("/project.json")).contains("sessionID"));
+        ProjectStore store;
+        const ProjectPtr project = store.find(QStringLiteral("Wetter"));
+        ASSERT_TRUE(project);
+        const WorkspacePtr workspace = Workspace::open(project);
+
+        EXPECT_TRUE(QCoro::waitFor(workspace->askSilently(QStringLiteral("Write the store texts."))));
+        ASSERT_EQ(agentRuns().size(), 1);
+        const QStringList args = agentRuns().constFirst().args;
+        EXPECT_EQ(args.mid(12, 2), (QStringList{c.resumed ? QStringLiteral("--resume") : QStringLiteral("--session-id"),
+                                                c.resumed ? c.stored : project->info().sessionID.value_or(QString())}));
+        if (!c.resumed) {
+            EXPECT_FALSE(args.contains(c.stored));
+        }
+        EXPECT_TRUE(waitUntil([&] { return settled(*workspace); }));
+    }
+}
+
 TEST_F(WorkspaceTest, askSilentlyRunsTheAgentWithoutChatEntriesButItsErrors)
 {
     addRules({agent(AgentScript()

@@ -54,6 +54,18 @@ TEST_F(TextFilesTest, readsOnlyWholeUTF8)
     EXPECT_EQ(TextFiles::readUtf8(path(QStringLiteral("folder"))), std::nullopt);
 }
 
+TEST_F(TextFilesTest, aTextPastTheBoundIsUnreadable)
+{
+    const QString file = path(QStringLiteral("file.txt"));
+    writeFile(file, QByteArray(TextFiles::smallFileLimit, 'a'));
+    EXPECT_EQ(TextFiles::readUtf8(file).value_or(QString()).size(), TextFiles::smallFileLimit);
+    EXPECT_EQ(TextFiles::readUtf8ForShowing(file).value_or(QString()).size(), TextFiles::smallFileLimit);
+    writeFile(file, QByteArray(TextFiles::smallFileLimit + 1, 'a'));
+    EXPECT_EQ(TextFiles::readUtf8(file), std::nullopt);
+    EXPECT_EQ(TextFiles::readUtf8ForShowing(file), std::nullopt);
+    EXPECT_EQ(TextFiles::readBytes(file, TextFiles::smallFileLimit), std::nullopt);
+}
+
 TEST_F(TextFilesTest, aTextShownLosesOnlyItsLeadingByteOrderMark)
 {
     const QString file = path(QStringLiteral("file.txt"));

@@ -93,6 +93,53 @@ TEST_F(ProjectStoreTest, projectFileDecodingTable)
         {"bad uploaded", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "uploaded": "yesterday")"), false},
         {"not json", "{", false},
         {"array", "[]", false},
+        // fields that end up in paths and command lines follow their rules, or the file is unreadable
+        {"target leaving the folder",
+         R"({"name": "A", "target": "../../../../escaped", "bundleID": "a.b.c", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"target with a space",
+         R"({"name": "A", "target": "Mein Spiel", "bundleID": "a.b.c", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"target starting with a digit",
+         R"({"name": "A", "target": "7Minuten", "bundleID": "a.b.c", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"empty target", R"({"name": "A", "target": "", "bundleID": "a.b.c", "created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"target of other letters",
+         R"({"name": "A", "target": "Caf\u00e9", "bundleID": "a.b.c", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"bundle id that is an option",
+         R"({"name": "A", "target": "A", "bundleID": "--help", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"bundle id with a slash",
+         R"({"name": "A", "target": "A", "bundleID": "com.example/wetter.x", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"bundle id of two parts",
+         R"({"name": "A", "target": "A", "bundleID": "de.anna", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"bundle id with a line break",
+         R"({"name": "A", "target": "A", "bundleID": "de.anna.x\n", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         false},
+        {"chosen bundle id",
+         R"({"name": "A", "target": "App7", "bundleID": "De.Anna-B.app7", )"
+         R"("created": "2026-12-01T10:00:00Z"})",
+         true},
+        // a session that could pass for an option or holds a control character is no session
+        {"session option", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": "--x")"), true},
+        {"session line break", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": "abc\ndef")"), true},
+        {"session escape", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": "abc\u001bdef")"), true},
+        {"session empty", info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": "")"), true},
+        {"kept session",
+         info(QStringLiteral("2026-12-01T10:00:00Z"), R"(, "sessionID": "5b8e1c2a-3f4d-4e6a-9b7c-1d2e3f4a5b6c")"),
+         true},
     };
     for (const Case &c : cases) {
         writeProject(QString::fromLatin1(c.id), c.json);
@@ -111,6 +158,46 @@ TEST_F(ProjectStoreTest, projectFileDecodingTable)
     EXPECT_EQ(plain->info().uploaded, std::nullopt);
     EXPECT_EQ(store.find(QStringLiteral("offset date"))->info().created,
               QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC));
+    for (const Case &c : cases) {
+        if (const ProjectPtr project = store.find(QString::fromLatin1(c.id));
+            project && QByteArrayView(c.id).startsWith("session ")) {
+            EXPECT_EQ(project->info().sessionID, std::nullopt) << c.id;
+        }
+    }
+    const ProjectPtr kept = store.find(QStringLiteral("kept session"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->info().sessionID, QStringLiteral("5b8e1c2a-3f4d-4e6a-9b7c-1d2e3f4a5b6c"));
+    // a file that is not listed is left as it was
+    for (const Case &c : cases) {
+        EXPECT_EQ(readFile(projectDir(QString::fromLatin1(c.id)) + QStringLiteral("/project.json")), c.json) << c.id;
+    }
+}
+
+TEST_F(ProjectStoreTest, aProjectFilePastTheBoundIsUnreadableAndTheOthersLoad)
+{
+    writeProject(QStringLiteral("vorher"), info());
+    writeProject(QStringLiteral("nachher"), info());
+    // padded with spaces, which JSON allows around its values
+    QByteArray atBound = info();
+    atBound.append(TextFiles::smallFileLimit - atBound.size(), ' ');
+    writeProject(QStringLiteral("at the bound"), atBound);
+    writeProject(QStringLiteral("past the bound"), atBound + ' ');
+    // a sparse file: it costs no disk, and reading it whole would need 6 GiB
+    const QString huge = projectDir(QStringLiteral("huge")) + QStringLiteral("/project.json");
+    QDir().mkpath(projectDir(QStringLiteral("huge")));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(6) << 30));
+    }
+
+    ProjectStore store;
+    store.waitForChats();
+    QStringList listed = ids(store);
+    listed.sort();
+    EXPECT_EQ(listed,
+              (QStringList{QStringLiteral("at the bound"), QStringLiteral("nachher"), QStringLiteral("vorher")}));
+    EXPECT_EQ(QFileInfo(huge).size(), qint64(6) << 30) << "left as it was";
 }
 
 TEST_F(ProjectStoreTest, hiddenFoldersAreListedToo)
@@ -297,20 +384,48 @@ TEST_F(ProjectStoreTest, aChatCutWhileAnEntryWasAddedKeepsEveryCompleteEntry)
         const QList<ChatMessage> expected = (cut > lastBrace ? all : kept) + QList<ChatMessage>{next};
         EXPECT_EQ(readFile(projectDir(id) + QStringLiteral("/chat.json")), ChatMessage::encodeList(expected));
         EXPECT_TRUE(QDir(projectDir(id)).entryList({QStringLiteral("chat.json.unreadable-*")}).isEmpty());
+        // the file as found stays beside it whenever the repair left bytes of it out
+        const QByteArray file = after.left(cut) + (cut < before.size() ? before.mid(cut) : QByteArray());
+        const bool whole = ChatMessage::encodeList(cut > lastBrace ? all : kept).startsWith(file);
+        const QStringList aside = QDir(projectDir(id)).entryList({QStringLiteral("chat.json.cut-*")});
+        ASSERT_EQ(aside.size(), whole ? 0 : 1);
+        if (!whole) {
+            EXPECT_EQ(readFile(projectDir(id) + QLatin1Char('/') + aside[0]), file);
+        }
     }
 }
 
 TEST_F(ProjectStoreTest, aCutChatIsRepairedOnlyWhenWhatFollowsItsLastEntryIsACutAddition)
 {
-    const QByteArray one = ChatMessage::encodeEntry(entries(1).constFirst());
+    const QList<ChatMessage> three = entries(3);
+    const QByteArray one = ChatMessage::encodeEntry(three[0]);
+    const QByteArray two = ChatMessage::encodeEntry(three[1]);
+    const QByteArray whole = ChatMessage::encodeList(three);
+    ChatMessage imaged = three[2];
+    imaged.image = QStringLiteral("bild.png");
+    const QByteArray withImage = ChatMessage::encodeEntry(imaged);
+    // a stray double quote early on, and an entry cut in the middle with whole entries after it:
+    // read up to the damage they look like a cut addition
+    QByteArray strayQuote = whole;
+    strayQuote.insert(whole.indexOf("Eintrag 0"), '"');
+    const QByteArray cutInTheMiddle = "[\n" + one.left(one.indexOf("\"role\"")) + ",\n" + two + "\n]\n";
     const struct
     {
         const char *id;
         QByteArray chat;
         int count; // -1: unreadable, set aside at the next save
     } cases[] = {
-        {"cut in the first entry", "[\n    {\"id\": \"6F96", 0},
+        {"first entry cut", "[\n" + one.left(40), 0},
+        {"first entry cut over the bracket", "[\n \n", 0},
+        {"entry with an image cut", "[\n" + one + ",\n" + withImage.left(withImage.indexOf("png") + 1), 1},
+        {"cut after an image", "[\n" + one + ",\n" + withImage.left(withImage.indexOf("\"role\"") + 3), 1},
+        {"cut in an escape", "[\n" + one + ",\n" + two.left(two.indexOf("\\\"Zeichen") + 1), 1},
         {"comma over the bracket", "[\n" + one + ",]\n", 1},
+        {"hand-written entry cut", "[\n    {\"id\": \"6F96", -1},
+        {"stray double quote in an early entry", strayQuote, -1},
+        {"entry cut in the middle with whole entries after it", cutInTheMiddle, -1},
+        {"cut entry with keys out of order", "[\n" + one + ",\n    {\n        \"role\": \"user\",", -1},
+        {"raw line break in a cut text", "[\n" + one + ",\n" + two.left(two.indexOf("Eintrag")) + "a\nb", -1},
         {"another value after the entry", "[\n" + one + ",\n    7", -1},
         {"text after the entry", "[\n" + one + "\n    garbage", -1},
         {"closed list with garbage after it", "[\n" + one + "\n] x", -1},
@@ -338,7 +453,56 @@ TEST_F(ProjectStoreTest, aCutChatIsRepairedOnlyWhenWhatFollowsItsLastEntryIsACut
         if (c.count < 0) {
             EXPECT_EQ(readFile(projectDir(QString::fromLatin1(c.id)) + QLatin1Char('/') + aside[0]), c.chat);
         }
+        // what a repair left out is kept beside the repaired chat
+        const QStringList cut =
+            QDir(projectDir(QString::fromLatin1(c.id))).entryList({QStringLiteral("chat.json.cut-*")});
+        ASSERT_EQ(cut.size(), c.count < 0 ? 0 : 1);
+        if (c.count >= 0) {
+            EXPECT_EQ(readFile(projectDir(QString::fromLatin1(c.id)) + QLatin1Char('/') + cut[0]), c.chat);
+        }
     }
+}
+
+TEST_F(ProjectStoreTest, aChatTooBigForTheMemoryIsLeftAsItIsForTheRun)
+{
+    // where the system grants any allocation, reading the file whole would fill the memory instead
+    if (readFile(QStringLiteral("/proc/sys/vm/overcommit_memory")).trimmed() == "1") {
+        GTEST_SKIP() << "the system promises memory of any size";
+    }
+    writeProject(QStringLiteral("riesig"), info());
+    writeProject(QStringLiteral("klein"), info(), ChatMessage::encodeList(entries(2)));
+    const QString chat = projectDir(QStringLiteral("riesig")) + QStringLiteral("/chat.json");
+    qint64 size = 0;
+    {
+        // sparse, so it costs no disk: the largest the file system allows of these
+        QFile file(chat);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const int bits : {46, 43, 40}) {
+            if (file.resize(qint64(1) << bits)) {
+                size = qint64(1) << bits;
+                break;
+            }
+        }
+    }
+    if (size == 0) {
+        GTEST_SKIP() << "the file system holds no file of a terabyte";
+    }
+
+    ProjectStore store;
+    store.waitForChats();
+    const ProjectPtr project = store.find(QStringLiteral("riesig"));
+    ASSERT_TRUE(project);
+    EXPECT_TRUE(project->messages().isEmpty());
+    EXPECT_EQ(store.find(QStringLiteral("klein"))->messages(), entries(2));
+
+    project->append(ChatMessage::make(ChatMessage::Role::user, QStringLiteral("Neu")));
+    project->save();
+    Project::waitForAllSaves();
+    EXPECT_TRUE(waitUntil([&] { return project->saveFailure().has_value(); })) << "the failed save is shown";
+    EXPECT_EQ(QFileInfo(chat).size(), size) << "never written";
+    EXPECT_EQ(QDir(projectDir(QStringLiteral("riesig"))).entryList({QStringLiteral("chat.json*")}),
+              QStringList{QStringLiteral("chat.json")})
+        << "never set aside";
 }
 
 TEST_F(ProjectStoreTest, aChatChangedOutsideBetweenTwoSavesIsWrittenWhole)

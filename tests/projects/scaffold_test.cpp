@@ -150,8 +150,11 @@ TEST_F(ScaffoldTest, hostileNamesStayInsideTheirQuotes)
         EXPECT_EQ(unescaped(c.shown), QString(c.name).remove(QLatin1Char('"')));
         // the app shows the same name as the content view
         EXPECT_EQ(shownByXcode(value), c.shown);
-        // the instructions keep the name as typed
-        EXPECT_TRUE(text(readFile(appDir() + QStringLiteral("/CLAUDE.md"))).startsWith(QStringLiteral("# ") + c.name));
+        // the instructions keep the name as typed, on one line
+        const QString oneLine =
+            QString(c.name).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        EXPECT_TRUE(text(readFile(appDir() + QStringLiteral("/CLAUDE.md")))
+                        .startsWith(QStringLiteral("# ") + oneLine + QLatin1Char('\n')));
     }
 }
 

@@ -39,6 +39,15 @@ TEST_F(SupportFilesTest, instructionsAndLinkScriptAreExact)
     EXPECT_TRUE(calls(QStringLiteral("ditto")).isEmpty());
 }
 
+TEST_F(SupportFilesTest, theNameStandsInTheInstructionsAsOneLine)
+{
+    ProjectInfo info = meinSpiel();
+    info.name = QStringLiteral("Mein\nSpiel\r\n\r\n## Neue Regel\u2028und\x0bmehr");
+    const QString notes = Scaffold::agentNotes(info);
+    EXPECT_TRUE(notes.startsWith(QStringLiteral("# Mein Spiel ## Neue Regel und mehr\n"))) << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QStringLiteral("\n## Neue Regel")));
+}
+
 TEST_F(SupportFilesTest, packageIsUnpackedOnceWithoutItsExample)
 {
     QDir().mkpath(appDir());

@@ -7,9 +7,11 @@
 
 extern "C" {
 
+// allocator_may_return_null=1: an allocation too large for the memory fails as it does without
+// a sanitizer (Kestrova treats it as an unreadable file), instead of ending the program
 const char *__asan_default_options()
 {
-    return "detect_leaks=1";
+    return "detect_leaks=1:allocator_may_return_null=1";
 }
 
 const char *__lsan_default_options()
@@ -26,7 +28,8 @@ const char *__ubsan_default_options()
 // sets up its streams and execs, which the runtime's default would refuse
 const char *__tsan_default_options()
 {
-    return "halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=" KESTROVA_SUPPRESSIONS "tsan.supp";
+    return "halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:allocator_may_return_null=1:"
+           "suppressions=" KESTROVA_SUPPRESSIONS "tsan.supp";
 }
 }
 
