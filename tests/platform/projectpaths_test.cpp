@@ -61,7 +61,7 @@ TEST_F(ProjectPathsTest, aLinkOnTheWayIsRemovedAsALinkAndATreeWhole)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(in(QStringLiteral("app/appstore/de/name.txt")), "Packliste");
+        writeFile(in(QStringLiteral("app/CLAUDE.md")), "notes");
         link(outside(), in(c.linkAt));
         EXPECT_EQ(ProjectPaths::remove(top(), in(c.remove)), std::nullopt);
         EXPECT_FALSE(QFileInfo(in(c.goneEntry)).exists() || QFileInfo(in(c.goneEntry)).isSymLink());
