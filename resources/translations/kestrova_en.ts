@@ -914,6 +914,22 @@
         <translation>The history could not be saved: %1</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
+        <translation>“%1” is a link to another place. So that nothing outside the project is changed, Kestrova writes nothing there.</translation>
+    </message>
+    <message>
+        <source>„%1“ ließ sich nicht löschen: %2</source>
+        <translation>“%1” couldn’t be deleted: %2</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ ließ sich nicht anlegen: %2</source>
+        <translation>The folder “%1” couldn’t be created: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ liegt nicht im Projektordner.</source>
+        <translation>“%1” isn’t in the project folder.</translation>
+    </message>
+    <message>
         <source>Die Update-Information ist nicht gültig signiert.</source>
         <translation>The update information isn’t validly signed.</translation>
     </message>

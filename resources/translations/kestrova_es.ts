@@ -914,6 +914,22 @@
         <translation>No se pudo guardar el historial: %1</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
+        <translation>“%1” es un enlace a otro lugar. Para que no se modifique nada fuera del proyecto, Kestrova no escribe nada ahí.</translation>
+    </message>
+    <message>
+        <source>„%1“ ließ sich nicht löschen: %2</source>
+        <translation>No se ha podido eliminar “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ ließ sich nicht anlegen: %2</source>
+        <translation>No se ha podido crear la carpeta “%1”: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ liegt nicht im Projektordner.</source>
+        <translation>“%1” no está en la carpeta del proyecto.</translation>
+    </message>
+    <message>
         <source>Die Update-Information ist nicht gültig signiert.</source>
         <translation>La información de actualización no tiene una firma válida.</translation>
     </message>

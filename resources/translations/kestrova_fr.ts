@@ -914,6 +914,22 @@
         <translation>L’historique n’a pas pu être enregistré : %1</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
+        <translation>« %1 » est un lien vers un autre emplacement. Pour que rien ne soit modifié en dehors du projet, Kestrova n’y écrit rien.</translation>
+    </message>
+    <message>
+        <source>„%1“ ließ sich nicht löschen: %2</source>
+        <translation>Impossible de supprimer « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ ließ sich nicht anlegen: %2</source>
+        <translation>Impossible de créer le dossier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>„%1“ liegt nicht im Projektordner.</source>
+        <translation>« %1 » ne se trouve pas dans le dossier du projet.</translation>
+    </message>
+    <message>
         <source>Die Update-Information ist nicht gültig signiert.</source>
         <translation>Les informations de mise à jour ne sont pas signées de manière valide.</translation>
     </message>

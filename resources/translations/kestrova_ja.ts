@@ -914,6 +914,22 @@
         <translation>履歴を保存できませんでした: %1</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
+        <translation>「%1」は別の場所へのリンクです。プロジェクトの外のものを変更しないよう、Kestrovaはそこに何も書き込みません。</translation>
+    </message>
+    <message>
+        <source>„%1“ ließ sich nicht löschen: %2</source>
+        <translation>「%1」を削除できませんでした：%2</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ ließ sich nicht anlegen: %2</source>
+        <translation>フォルダ「%1」を作成できませんでした：%2</translation>
+    </message>
+    <message>
+        <source>„%1“ liegt nicht im Projektordner.</source>
+        <translation>「%1」はプロジェクトフォルダ内にありません。</translation>
+    </message>
+    <message>
         <source>Die Update-Information ist nicht gültig signiert.</source>
         <translation>アップデート情報に有効な署名がありません。</translation>
     </message>

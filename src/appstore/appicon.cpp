@@ -2,6 +2,7 @@
 
 #include "platform/imagefile.h"
 #include "platform/l10n.h"
+#include "platform/projectpaths.h"
 #include "platform/tempfiles.h"
 #include "platform/textfiles.h"
 #include "projects/project.h"
@@ -170,16 +171,16 @@ std::optional<QString> writeIcon(const Project &project, const IconImage &image)
     }
     const QString icon = iconURL(project);
     const QDir iconSet = QFileInfo(icon).dir();
-    QDir().mkpath(iconSet.path());
-    // atomic, so a failed write keeps the previous icon instead of a truncated one
-    if (const std::optional<QString> error = TextFiles::writeAtomically(icon, image.png)) {
+    // atomic, so a failed write keeps the previous icon instead of a truncated one; never through
+    // a linked folder out of the project
+    if (const std::optional<QString> error = ProjectPaths::write(project.dir(), icon, image.png)) {
         return error;
     }
-    [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(
-        iconSet.filePath(QStringLiteral("Contents.json")),
-        QByteArrayLiteral("{\"images\":[{\"filename\":\"AppIcon.png\",\"idiom\":\"universal\","
-                          "\"platform\":\"ios\",\"size\":\"1024x1024\"}],"
-                          "\"info\":{\"author\":\"xcode\",\"version\":1}}"));
+    [[maybe_unused]] const auto ignored =
+        ProjectPaths::write(project.dir(), iconSet.filePath(QStringLiteral("Contents.json")),
+                            QByteArrayLiteral("{\"images\":[{\"filename\":\"AppIcon.png\",\"idiom\":\"universal\","
+                                              "\"platform\":\"ios\",\"size\":\"1024x1024\"}],"
+                                              "\"info\":{\"author\":\"xcode\",\"version\":1}}"));
     if (image.side < s_side) {
         return Kestrova::tr("Übernommen. Das Bild ist kleiner als 1024 Pixel und wirkt im App Store vielleicht etwas "
                             "unscharf.");
@@ -209,7 +210,10 @@ void flattenIconFile(const QString &iconPath)
 
 void flattenIcon(const Project &project)
 {
-    flattenIconFile(iconURL(project));
+    // sips writes where it is told, so a linked asset folder gets nothing
+    if (!ProjectPaths::checkFolders(project.dir(), iconURL(project))) {
+        flattenIconFile(iconURL(project));
+    }
 }
 
 QString iconPrompt(const Project &project, const QString &wishes)
@@ -233,6 +237,10 @@ QString iconPrompt(const Project &project, const QString &wishes)
 
 QCoro::Task<std::optional<QString>> designIcon(std::shared_ptr<Project> project, QString wishes, AskSilently ask)
 {
+    // the agent and sips write the icon where it is told: never through a link out of the project
+    if (std::optional<QString> refused = ProjectPaths::checkFolders(project->dir(), iconURL(*project))) {
+        co_return refused;
+    }
     const QString request = iconPrompt(*project, wishes);
     const bool answered = co_await ask(request);
     // a project sent to the Trash meanwhile: its icon path may name another project's icon by now
@@ -240,6 +248,9 @@ QCoro::Task<std::optional<QString>> designIcon(std::shared_ptr<Project> project,
         co_return std::nullopt;
     }
     const QString icon = iconURL(*project);
+    if (std::optional<QString> refused = ProjectPaths::checkFolders(project->dir(), icon)) {
+        co_return refused;
+    }
     // sips blocks; the GUI stays free while it converts. A named callable: GCC 12 destroys a
     // temporary argument of a call inside co_await twice.
     const auto flatten = [icon] { flattenIconFile(icon); };

@@ -16,6 +16,7 @@
 #include "appstore/uploadstep.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
+#include "platform/projectpaths.h"
 #include "platform/textfiles.h"
 #include "runner/runner.h"
 #include "widgets/linelimitedlabel.h"
@@ -462,6 +463,11 @@ QCoro::Task<> AppStoreView::makeScreenshots()
     const QPointer<AppStoreView> view(this);
     const WorkspacePtr workspace = m_workspace;
     const ProjectPtr project = m_project;
+    // the agent writes the plan where it is told: never through a link out of the project
+    if (std::optional<QString> refused = ProjectPaths::checkFolders(project->dir(), AppStore::shotPlanPath(*project))) {
+        setProblem(refused);
+        co_return;
+    }
     const AppStore::AskSilently ask = workspace->silentAsker();
     const bool planned = co_await AppStore::planScreenshots(ask);
     if (!planned) {
@@ -478,6 +484,12 @@ void AppStoreView::showScreenshotsInFinder()
 
 QCoro::Task<> AppStoreView::writeTexts()
 {
+    // the agent writes the texts where it is told: never through a link out of the project
+    const QString texts = QDir(AppStore::folder(*m_project)).filePath(QStringLiteral("review_notes.txt"));
+    if (std::optional<QString> refused = ProjectPaths::checkFolders(m_project->dir(), texts)) {
+        setProblem(refused);
+        co_return;
+    }
     const AppStore::AskSilently ask = m_workspace->silentAsker();
     co_await AppStore::writeTexts(ask);
 }

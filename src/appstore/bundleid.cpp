@@ -1,6 +1,7 @@
 #include "appstore/bundleid.h"
 
 #include "appstore/appstore.h"
+#include "platform/projectpaths.h"
 #include "platform/textfiles.h"
 #include "projects/project.h"
 
@@ -46,7 +47,7 @@ bool setBundleID(const QString &identifier, Project &project)
     }
     rewritten += QStringView(*text).mid(copied);
     // the record never claims an identifier that the project file does not carry
-    if (TextFiles::writeAtomically(path, rewritten.toUtf8())) {
+    if (ProjectPaths::write(project.dir(), path, rewritten.toUtf8())) {
         return false;
     }
     ProjectInfo info = project.info();
@@ -65,7 +66,7 @@ void markNoEncryption(const Project &project)
     }
     static const QRegularExpression line(QStringLiteral("(\\n(\\s*)PRODUCT_BUNDLE_IDENTIFIER = )"));
     text->replace(line, QStringLiteral("\n\\2INFOPLIST_KEY_ITSAppUsesNonExemptEncryption = NO;\\1"));
-    [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(path, text->toUtf8());
+    [[maybe_unused]] const auto ignored = ProjectPaths::write(project.dir(), path, text->toUtf8());
 }
 
 } // namespace AppStore

@@ -5,7 +5,7 @@
 #include "phone/phone.h"
 #include "platform/characters.h"
 #include "platform/l10n.h"
-#include "platform/textfiles.h"
+#include "platform/projectpaths.h"
 #include "projects/project.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
@@ -35,10 +35,11 @@ std::optional<QString> stopped()
     return QString();
 }
 
-void makeEmptyFolder(const QString &path)
+// A link in the project stands in for itself: it is removed, and nothing is made through it.
+std::optional<QString> makeEmptyFolder(const QString &top, const QString &path)
 {
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
+    [[maybe_unused]] const auto ignored = ProjectPaths::remove(top, path);
+    return ProjectPaths::makeFolders(top, path);
 }
 
 } // namespace
@@ -129,12 +130,15 @@ QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, St
     co_await Runner::onPool(linkStep);
     const QDir build(QFileInfo(folder(*project)).absoluteFilePath() + QStringLiteral("/build"));
     // a stopped upload leaves the folder to the operation after it
-    const auto clear = [path = build.path(), cancel] {
-        if (!cancel.isCancelled()) {
-            makeEmptyFolder(path);
+    const auto clear = [top = project->dir(), path = build.path(), cancel]() -> std::optional<QString> {
+        if (cancel.isCancelled()) {
+            return std::nullopt;
         }
+        return makeEmptyFolder(top, path);
     };
-    co_await Runner::onPool(clear);
+    if (const std::optional<QString> refused = co_await Runner::onPool(clear)) {
+        co_return refused;
+    }
 
     showStep(progress, Kestrova::tr("Baue die App-Store-Version …"));
     const QString archivePath = build.filePath(info.target + QStringLiteral(".xcarchive"));
@@ -167,7 +171,7 @@ QCoro::Task<std::optional<QString>> publish(std::shared_ptr<Project> project, St
 
     const QString options = build.filePath(QStringLiteral("ExportOptions.plist"));
     // a failed write shows in the export's own output
-    [[maybe_unused]] const auto ignored = TextFiles::writeAtomically(options, exportOptions(team));
+    [[maybe_unused]] const auto ignored = ProjectPaths::write(project->dir(), options, exportOptions(team));
 
     showStep(progress, Kestrova::tr("Lade zu App Store Connect hoch …"));
     const QStringList exportArchive{QStringLiteral("xcodebuild"),

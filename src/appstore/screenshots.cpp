@@ -3,6 +3,7 @@
 #include "platform/characters.h"
 #include "platform/delays.h"
 #include "platform/l10n.h"
+#include "platform/projectpaths.h"
 #include "platform/textfiles.h"
 #include "projects/project.h"
 #include "projects/scaffold.h"
@@ -355,9 +356,9 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
     const QStringList languages = shotLanguages(*plan);
     const QString shots = QDir(QFileInfo(folder(*project)).absoluteFilePath()).filePath(QStringLiteral("screenshots"));
     // a stopped capture keeps the screenshots that are there
-    const auto clear = [shots, cancel] {
+    const auto clear = [top = project->dir(), shots, cancel] {
         if (!cancel.isCancelled()) {
-            QDir(shots).removeRecursively();
+            [[maybe_unused]] const auto ignored = ProjectPaths::remove(top, shots);
         }
     };
     co_await Runner::onPool(clear);
@@ -367,7 +368,10 @@ QCoro::Task<std::optional<QString>> makeScreenshots(std::shared_ptr<Project> pro
             co_return stopped();
         }
         const QDir languageFolder(QDir(shots).filePath(language));
-        QDir().mkpath(languageFolder.path());
+        // the simulator writes where it is told: never through a link out of the project
+        if (const std::optional<QString> refused = ProjectPaths::makeFolders(project->dir(), languageFolder.path())) {
+            co_return refused;
+        }
         for (const ShotPlan::Screen &screen : plan->screens) {
             const QString n = QString::number(screen.n);
             showStep(progress, Kestrova::tr("Screenshot %1 (%2) …").arg(n, language));

@@ -1,5 +1,6 @@
 #include "projects/scaffold.h"
 
+#include "platform/projectpaths.h"
 #include "platform/textfiles.h"
 #include "projects/fileerror.h"
 #include "projects/packagearchive.h"
@@ -38,6 +39,26 @@ QStringList sourceFiles(const QString &folder)
     return files;
 }
 
+// The project folder that holds the app folder: where following links stops.
+QString projectFolderOf(const QString &appDir)
+{
+    return QFileInfo(QDir(appDir).absolutePath()).path();
+}
+
+void writeText(const QString &top, const QString &path, const QString &text)
+{
+    if (const std::optional<QString> error = ProjectPaths::write(top, path, text.toUtf8())) {
+        throw FileError(path, *error);
+    }
+}
+
+void makeFolders(const QString &top, const QString &path)
+{
+    if (const std::optional<QString> error = ProjectPaths::makeFolders(top, path)) {
+        throw FileError(path, *error);
+    }
+}
+
 bool importsPackage(const QString &path)
 {
     if (QFileInfo(path).suffix() != QLatin1String("swift")) {
@@ -58,13 +79,16 @@ QString agentNotes(const ProjectInfo &info)
 void writeSupportFiles(const ProjectInfo &info, const QString &appDir)
 {
     const QDir app(appDir);
-    ScaffoldFiles::writeText(app.filePath(QStringLiteral("CLAUDE.md")), agentNotes(info));
-    ScaffoldFiles::writeText(app.filePath(QStringLiteral("AGENTS.md")), agentNotes(info));
-    ScaffoldFiles::makePath(app.filePath(QStringLiteral(".kestrova")));
-    ScaffoldFiles::writeText(app.filePath(s_linkScript), ScaffoldTemplates::linkScript());
+    // links below the project folder are not followed: a linked app/ or .kestrova/ gets nothing
+    const QString top = projectFolderOf(appDir);
+    writeText(top, app.filePath(QStringLiteral("CLAUDE.md")), agentNotes(info));
+    writeText(top, app.filePath(QStringLiteral("AGENTS.md")), agentNotes(info));
+    makeFolders(top, app.filePath(QStringLiteral(".kestrova")));
+    writeText(top, app.filePath(s_linkScript), ScaffoldTemplates::linkScript());
 
     // once unpacked, the package is never replaced: the agent may have read or changed it
-    if (QFileInfo::exists(app.filePath(s_packagePath + QStringLiteral("/Package.swift")))) {
+    const QString manifest = app.filePath(s_packagePath + QStringLiteral("/Package.swift"));
+    if (QFileInfo::exists(manifest)) {
         return;
     }
     const std::optional<QString> archive = PackageArchive::path();
@@ -72,10 +96,17 @@ void writeSupportFiles(const ProjectInfo &info, const QString &appDir)
         return;
     }
     const QString packages = app.filePath(QStringLiteral("Packages"));
-    ScaffoldFiles::makePath(packages);
+    makeFolders(top, packages);
+    // ditto unpacks where it is told, so a linked package folder is refused before it runs, and a
+    // linked example folder goes before ditto could write into it
+    if (const std::optional<QString> refused = ProjectPaths::checkFolders(top, manifest)) {
+        throw FileError(manifest, *refused);
+    }
+    const QString example = app.filePath(s_packagePath + QStringLiteral("/Example"));
+    [[maybe_unused]] const auto before = ProjectPaths::remove(top, example);
     // a failed unpacking leaves Package.swift missing, so the next call tries again
     Runner::runSync(Tools::ditto(), {QStringLiteral("-x"), QStringLiteral("-k"), *archive, packages});
-    QDir(app.filePath(s_packagePath + QStringLiteral("/Example"))).removeRecursively();
+    [[maybe_unused]] const auto after = ProjectPaths::remove(top, example);
 }
 
 void ensureLinked(const ProjectInfo &info, const QString &appDir)

@@ -3,12 +3,14 @@
 #include "platform/characters.h"
 #include "platform/delays.h"
 #include "platform/l10n.h"
+#include "platform/projectpaths.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
 #include "runner/tools.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -240,6 +242,11 @@ QCoro::Task<Outcome> buildAndRun(ProjectInfo project, QString appDir, QString sh
     }
     const QString file =
         QDir(shotDir).filePath(QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".png"));
+    // the simulator writes where it is told: never through a linked folder out of the project
+    if (std::optional<QString> refused = ProjectPaths::checkFolders(QFileInfo(QDir(appDir).absolutePath()).path(),
+                                                                    QDir(shotDir).absoluteFilePath(file))) {
+        co_return Problem{*refused};
+    }
     const QStringList shoot{QStringLiteral("simctl"), QStringLiteral("io"), device.udid, QStringLiteral("screenshot"),
                             file};
     const ShellResult shot = co_await Runner::run(xcrun, shoot, std::nullopt, cancel);

@@ -684,6 +684,35 @@ TEST_F(AppStoreViewTest, aCaptureThatFailsShowsWhyAndKeepsTheEarlierScreenshots)
     EXPECT_EQ(project->messages().size(), 1);
 }
 
+TEST_F(AppStoreViewTest, theAgentIsNotSentToWriteThroughALinkedFolder)
+{
+    struct Case
+    {
+        const char *name;
+        QString linkAt;
+        const char *button;
+    };
+    const Case cases[] = {
+        {"store texts in a linked publishing folder", storeDir(), "writeTexts"},
+        {"the screenshot plan in a linked support folder", appDir() + QStringLiteral("/.kestrova"), "makeScreenshots"},
+    };
+    const QString mine = TestWorld::temp() + QStringLiteral("/mine");
+    writeFile(mine + QStringLiteral("/letter.txt"), "letter");
+    openSheet();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(QFileInfo(c.linkAt).path());
+        ASSERT_TRUE(QFile::link(mine, c.linkAt));
+        runToEnd(QLatin1String(c.button));
+        ASSERT_TRUE(view->problem().has_value());
+        EXPECT_TRUE(view->problem()->contains(c.linkAt)) << view->problem()->toStdString();
+        EXPECT_TRUE(prompts().isEmpty());
+        EXPECT_EQ(QDir(mine).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("letter.txt")});
+        QFile::remove(c.linkAt);
+    }
+}
+
 TEST_F(AppStoreViewTest, storeTextsShowPerLanguageWithTheirLengths)
 {
     openSheet();

@@ -266,4 +266,49 @@ TEST_F(SupportFilesTest, linkStepGoesAheadWhenTheSupportFilesCannotBeWritten)
     EXPECT_TRUE(QString::fromUtf8(readFile(pbxprojPath())).contains(QLatin1String("Packages/Quillstone")));
 }
 
+TEST_F(SupportFilesTest, aLinkedFolderLeadsNoWriteOrDeleteOutOfTheProject)
+{
+    const QString mine = TestWorld::temp() + QStringLiteral("/mine");
+    const auto mineIsWhole = [&mine] {
+        EXPECT_EQ(tree(mine), (QStringList{QStringLiteral("letter.txt"), QStringLiteral("photo.jpg")}));
+        EXPECT_EQ(readFile(mine + QStringLiteral("/letter.txt")), "letter");
+    };
+    struct Case
+    {
+        const char *name;
+        QString linkAt;
+        bool refused; // the support files fail, naming the link
+    };
+    const Case cases[] = {
+        {"the app folder", appDir(), true},
+        {"the support folder", app(QStringLiteral(".kestrova")), true},
+        {"the package folder", app(QStringLiteral("Packages/Quillstone")), true},
+        {"the package's example folder", app(QStringLiteral("Packages/Quillstone/Example")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(TestWorld::temp() + QStringLiteral("/project")).removeRecursively();
+        QDir(mine).removeRecursively();
+        writeFile(mine + QStringLiteral("/letter.txt"), "letter");
+        writeFile(mine + QStringLiteral("/photo.jpg"), "photo");
+        QDir().mkpath(QFileInfo(c.linkAt).path());
+        ASSERT_TRUE(QFile::link(mine, c.linkAt));
+
+        try {
+            Scaffold::writeSupportFiles(meinSpiel(), appDir());
+            EXPECT_FALSE(c.refused);
+        } catch (const FileError &error) {
+            EXPECT_TRUE(c.refused) << error.what();
+            EXPECT_TRUE(error.message().contains(c.linkAt)) << error.what();
+        }
+        mineIsWhole();
+        // the agent still starts: a turn ignores what the support files could not do
+        EXPECT_NO_THROW(Scaffold::ensureLinked(meinSpiel(), appDir()));
+        mineIsWhole();
+    }
+    // the example folder's link went, its target stayed
+    EXPECT_FALSE(QFileInfo(app(QStringLiteral("Packages/Quillstone/Example"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(app(QStringLiteral("Packages/Quillstone/Package.swift"))).isFile());
+}
+
 } // namespace
