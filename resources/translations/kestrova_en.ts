@@ -882,10 +882,6 @@
         <translation>Screenshots in %1</translation>
     </message>
     <message>
-        <source>iPhone-Simulator</source>
-        <translation>iPhone Simulator</translation>
-    </message>
-    <message>
         <source>Du</source>
         <translation>You</translation>
     </message>

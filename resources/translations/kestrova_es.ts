@@ -882,10 +882,6 @@
         <translation>Capturas de pantalla en %1</translation>
     </message>
     <message>
-        <source>iPhone-Simulator</source>
-        <translation>Simulador de iPhone</translation>
-    </message>
-    <message>
         <source>Du</source>
         <translation>Tú</translation>
     </message>

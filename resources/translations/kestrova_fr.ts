@@ -882,10 +882,6 @@
         <translation>Captures d’écran en %1</translation>
     </message>
     <message>
-        <source>iPhone-Simulator</source>
-        <translation>Simulateur d’iPhone</translation>
-    </message>
-    <message>
         <source>Du</source>
         <translation>Toi</translation>
     </message>

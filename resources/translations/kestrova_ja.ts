@@ -882,10 +882,6 @@
         <translation>%1のスクリーンショット</translation>
     </message>
     <message>
-        <source>iPhone-Simulator</source>
-        <translation>iPhoneシミュレータ</translation>
-    </message>
-    <message>
         <source>Du</source>
         <translation>あなた</translation>
     </message>

@@ -113,31 +113,13 @@ std::optional<Quota> Quota::decode(const QByteArray &data)
     return quota;
 }
 
-QString percentText(double fraction, const QLocale &locale)
+QString percentText(double fraction)
 {
-    // German, the interface's own language, and the languages that set the sign apart as it does
-    // (no break between number and sign, as their typography has it); the others write it close
-    QString gap;
-    switch (locale.language()) {
-    case QLocale::German:
-        gap = QStringLiteral(" ");
-        break;
-    case QLocale::French:
-        gap = QStringLiteral("\u202F");
-        break;
-    case QLocale::Spanish:
-        gap = QStringLiteral("\u00A0");
-        break;
-    default:
-        break;
-    }
-    const QString sign = locale.language() == QLocale::German ? QStringLiteral("%") : locale.percent();
     const double percent = std::round(fraction * 100);
     // a share that is no number, or absurdly large, has no percentage worth showing
     if (!std::isfinite(percent) || std::abs(percent) > 1e15) {
-        return QStringLiteral("–") + gap + sign;
+        return QStringLiteral("– %");
     }
-    const QString number =
-        locale.language() == QLocale::German ? QString::number(qint64(percent)) : locale.toString(qint64(percent));
-    return number + gap + sign;
+    // the same in every language: the callers' own translated texts place it
+    return QString::number(qint64(percent)) + QStringLiteral(" %");
 }

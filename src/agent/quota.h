@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -47,6 +46,6 @@ struct Quota
     static std::optional<Quota> decode(const QByteArray &data);
 };
 
-// A fraction as a whole percentage, halves rounded away from zero, written the way the interface
-// language writes percentages: 0.125 gives "13 %" in German, "13%" in English and Japanese.
-QString percentText(double fraction, const QLocale &locale = QLocale());
+// A fraction as a whole percentage, halves rounded away from zero: 0.125 gives "13 %", in every
+// interface language alike.
+QString percentText(double fraction);

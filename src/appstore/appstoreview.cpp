@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLayout>
@@ -68,6 +69,14 @@ QString imageFilter()
     }
     return Kestrova::tr("Bilder (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
+
+// The newest icon import of each project whose image is still being decoded, in any sheet.
+QHash<const Project *, quint64> &newestIconImports()
+{
+    static QHash<const Project *, quint64> s_newest;
+    return s_newest;
+}
+quint64 s_iconImports = 0;
 
 // A capture or an upload: build and device commands that report their stages, can be stopped,
 // and end with a problem or none.
@@ -110,6 +119,42 @@ void collectInOrder(QLayout *layout, QList<QWidget *> &order)
             collectInOrder(inner, order);
         }
     }
+}
+
+// Whether the widget shows under the ancestor, or is about to: a widget added to a shown layout
+// shows a moment after it was made.
+bool showing(const QWidget *ancestor, const QWidget *widget)
+{
+    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
+        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Shows now what is about to show, so the widget can take the focus at once.
+void showNow(const QWidget *ancestor, QWidget *widget)
+{
+    QList<QWidget *> chain;
+    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
+        chain.prepend(widget);
+    }
+    for (QWidget *shown : std::as_const(chain)) {
+        if (shown->isHidden()) {
+            shown->setVisible(true);
+        }
+    }
+}
+
+// The object names from the widget up to (not including) the ancestor, inner first.
+QString objectPath(const QWidget *ancestor, const QWidget *widget)
+{
+    QStringList names;
+    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
+        names << widget->objectName();
+    }
+    return names.join(QLatin1Char('/'));
 }
 
 void collectInOrder(QWidget *widget, QList<QWidget *> &order)
@@ -168,8 +213,6 @@ AppStoreView::AppStoreView(WorkspacePtr workspace, QWidget *parent)
 
     sheet->addWidget(buildFooter());
 
-    // an icon still being decoded is no longer taken once the sheet is closed
-    connect(this, &QDialog::finished, this, [this] { ++m_lastIconImport; });
     connect(m_workspace.get(), &Workspace::busyChanged, this, &AppStoreView::redraw);
     connect(m_workspace.get(), &Workspace::stepChanged, this, &AppStoreView::redraw);
     connect(m_project.get(), &Project::infoChanged, this, &AppStoreView::redraw);
@@ -224,16 +267,24 @@ void AppStoreView::raiseRefresh()
 {
     ++m_refresh;
     const Place place = currentPlace();
-    const QStringList open = m_textsStep->openLanguages();
+    const std::optional<FocusPlace> focused = focusPlace(focusWidget());
+    if (focused) {
+        // leaving the old steps, the focus is handed to no other control on its way
+        focusWidget()->clearFocus();
+    }
     // the old steps may be what called here (a button's click), so they go once it has returned
     QWidget *old = m_scroll->takeWidget();
     m_scroll->setWidget(buildSteps());
-    m_textsStep->keepOpen(open);
     if (old) {
         old->hide();
         old->deleteLater();
     }
     redraw();
+    // the keyboard stays where the person was, in the steps built anew
+    if (QWidget *target = focused ? focusTarget(*focused) : nullptr) {
+        showNow(this, target);
+        target->setFocus(Qt::OtherFocusReason);
+    }
     // the step the person was on stays where it stood, however the rows above it have grown
     m_keptPlace = place;
     QWidget *column = m_scroll->widget();
@@ -251,6 +302,57 @@ AppStoreView::Place AppStoreView::currentPlace() const
         }
     }
     return Place{0, top};
+}
+
+std::optional<AppStoreView::FocusPlace> AppStoreView::focusPlace(QWidget *widget) const
+{
+    for (qsizetype step = 0; widget && step < m_rows.size(); ++step) {
+        QWidget *row = m_rows[step].widget;
+        if (!row->isAncestorOf(widget)) {
+            continue;
+        }
+        QList<QWidget *> order;
+        collectInOrder(row, order);
+        FocusPlace place{step, objectPath(row, widget), 0, order.indexOf(widget)};
+        for (qsizetype i = 0; i < place.position; ++i) {
+            place.match += objectPath(row, order[i]) == place.path ? 1 : 0;
+        }
+        return place.position < 0 ? std::nullopt : std::optional(place);
+    }
+    return std::nullopt;
+}
+
+QWidget *AppStoreView::focusTarget(const FocusPlace &place) const
+{
+    if (place.step >= m_rows.size()) {
+        return nullptr;
+    }
+    QWidget *row = m_rows[place.step].widget;
+    QList<QWidget *> order;
+    collectInOrder(row, order);
+    if (order.isEmpty()) {
+        return nullptr;
+    }
+    qsizetype at = std::min(place.position, order.size() - 1);
+    for (qsizetype i = 0, match = 0; i < order.size(); ++i) {
+        if (objectPath(row, order[i]) == place.path && match++ == place.match) {
+            at = i;
+            break;
+        }
+    }
+    const auto takesFocus = [this](QWidget *widget) { return widget->isEnabled() && showing(this, widget); };
+    // the control itself, else the nearest one before it in its step, else after it
+    for (qsizetype i = at; i >= 0; --i) {
+        if (takesFocus(order[i])) {
+            return order[i];
+        }
+    }
+    for (qsizetype i = at + 1; i < order.size(); ++i) {
+        if (takesFocus(order[i])) {
+            return order[i];
+        }
+    }
+    return nullptr;
 }
 
 void AppStoreView::restorePlace()
@@ -421,7 +523,9 @@ void AppStoreView::useIcon(const QUrl &url)
     m_done.reset();
     redraw();
     ++m_iconImports;
-    QCoro::connect(importIcon(url.toLocalFile(), ++m_lastIconImport), this, [this] { --m_iconImports; });
+    const quint64 import = ++s_iconImports;
+    newestIconImports()[m_project.get()] = import;
+    QCoro::connect(importIcon(url.toLocalFile(), import), this, [this] { --m_iconImports; });
 }
 
 QCoro::Task<> AppStoreView::importIcon(QString imagePath, quint64 import)
@@ -430,15 +534,24 @@ QCoro::Task<> AppStoreView::importIcon(QString imagePath, quint64 import)
     const ProjectPtr project = m_project;
     const auto make = [imagePath] { return AppStore::makeIcon(imagePath); };
     const AppStore::MadeIcon made = co_await Runner::onPool(make);
-    // the import ends with the sheet and with the project's move to the Trash: a folder of that
-    // name may be another project's by now. An image chosen meanwhile replaces this one, whichever
-    // is decoded first.
-    if (!view || project->isDetached() || view->m_lastIconImport != import) {
+    // An image chosen meanwhile, in this sheet or a later one, replaces this one, whichever is
+    // decoded first.
+    QHash<const Project *, quint64> &newest = newestIconImports();
+    if (newest.value(project.get()) != import) {
+        co_return;
+    }
+    newest.remove(project.get());
+    // The chosen icon outlives a closed sheet, but not the project's move to the Trash: a folder
+    // of that name may be another project's by now.
+    if (project->isDetached()) {
         co_return;
     }
     const QString *refusal = std::get_if<QString>(&made);
     const std::optional<QString> text =
         refusal ? std::optional<QString>(*refusal) : AppStore::writeIcon(*project, std::get<AppStore::IconImage>(made));
+    if (!view) {
+        co_return;
+    }
     if (text) {
         view->setProblem(text);
         co_return;
@@ -680,6 +793,13 @@ void AppStoreView::redraw()
 {
     const QList<bool> marks = doneMarks();
     const bool busy = m_workspace->busy();
+    const std::optional<FocusPlace> focused = focusPlace(focusWidget());
+    if (busy && focused) {
+        // the steps turn off: the keyboard waits on "Stopp" and comes back once the work is done
+        m_focusReturn = focused;
+        redrawFooter();
+        m_stopButton->setFocus(Qt::OtherFocusReason);
+    }
     for (int i = 0; i < m_rows.size(); ++i) {
         m_rows[i].badge->setDone(marks.value(i));
         m_rows[i].widget->setEnabled(!busy);
@@ -690,6 +810,12 @@ void AppStoreView::redraw()
     m_textsStep->sync();
     m_uploadStep->sync();
     m_reviewStep->sync();
+    if (!busy) {
+        if (QWidget *target = m_focusReturn && focusWidget() == m_stopButton ? focusTarget(*m_focusReturn) : nullptr) {
+            target->setFocus(Qt::OtherFocusReason);
+        }
+        m_focusReturn.reset();
+    }
     redrawFooter();
     followTabOrder();
 }

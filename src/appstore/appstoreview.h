@@ -36,7 +36,8 @@ class UploadStep;
 // It keeps only the person's input and its footer messages; everything else is read afresh from
 // the project's record, the workspace and the project's files each time the sheet is redrawn
 // (whenever the workspace, the record or that state changes). After each action that may have
-// changed files the steps are built anew; the sections the person opened stay open.
+// changed files the steps are built anew, with every section closed again; the keyboard focus
+// stays with the control the person used.
 //
 // Open it with open(); "Fertig" and Escape close it. It does not delete itself when closed: its
 // opener does (Qt::WA_DeleteOnClose, or on finished()).
@@ -104,7 +105,8 @@ public:
     // Opens the file dialog for an icon (returns at once); a chosen file becomes the icon.
     void chooseIcon();
     // Imports the image file as the icon, decoded in the background (returns at once); a refusal
-    // or a remark becomes the footer's problem.
+    // or a remark becomes the footer's problem. The icon is written also when the sheet has been
+    // closed meanwhile, unless the project went to the Trash.
     void useIcon(const QUrl &url);
     // True while a chosen image is being turned into the icon.
     bool importingIcon() const { return m_iconImports > 0; }
@@ -141,6 +143,16 @@ private:
         int step = 0;
         int offset = 0;
     };
+    // A control of a step by where it stands, so its counterpart is found in steps built anew:
+    // its step, its object names up to the step, which of the controls with those names it is,
+    // and its place among the step's controls.
+    struct FocusPlace
+    {
+        qsizetype step = 0;
+        QString path;
+        qsizetype match = 0;
+        qsizetype position = 0;
+    };
 
     QCoro::Task<> importIcon(QString imagePath, quint64 import);
     QWidget *buildSteps();
@@ -152,6 +164,10 @@ private:
     void redrawFooter();
     void followTabOrder();
     Place currentPlace() const;
+    std::optional<FocusPlace> focusPlace(QWidget *widget) const;
+    // The control at that place in the steps now, or the nearest one of its step that takes the
+    // focus; null when none does (while busy).
+    QWidget *focusTarget(const FocusPlace &place) const;
     // Scrolls back to the kept place, also once the rebuilt column has its final height.
     void restorePlace();
     // The sheet's own size, or less high on a screen that has less room, frame included.
@@ -166,10 +182,11 @@ private:
     std::optional<QString> m_done;
     int m_refresh = 0;
     int m_iconImports = 0;
-    quint64 m_lastIconImport = 0;
 
     QScrollArea *m_scroll = nullptr;
     std::optional<Place> m_keptPlace;
+    // The control that had the focus when the workspace became busy, for when it is idle again.
+    std::optional<FocusPlace> m_focusReturn;
     QMargins m_fittedFrame;
     QMetaObject::Connection m_screenConnection;
     bool m_watchingWindow = false;

@@ -55,6 +55,11 @@ void BundleIDStep::sync()
         m_field->setText(appID);
     }
     const bool valid = AppStore::isValidBundleID(appID);
-    m_apply->setEnabled(valid && appID != info.bundleID && !info.uploaded);
+    const bool applicable = valid && appID != info.bundleID && !info.uploaded;
+    // once applied, the keyboard stays with the identifier just taken, not the next step
+    if (!applicable && window()->focusWidget() == m_apply) {
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+    m_apply->setEnabled(applicable);
     m_hint->setVisible(!appID.isEmpty() && !valid);
 }

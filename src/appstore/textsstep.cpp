@@ -70,25 +70,6 @@ QList<DisclosureSection *> TextsStep::sections() const
     return widgets;
 }
 
-QStringList TextsStep::openLanguages() const
-{
-    QStringList open;
-    for (const Section &section : m_sections) {
-        if (section.widget->isOpen()) {
-            open << section.language;
-        }
-    }
-    return open;
-}
-
-void TextsStep::keepOpen(const QStringList &languages)
-{
-    m_keepOpen = languages;
-    for (const Section &section : std::as_const(m_sections)) {
-        section.widget->setOpen(m_keepOpen.contains(section.language));
-    }
-}
-
 void TextsStep::sync()
 {
     const Project &project = *m_view->project();
@@ -128,7 +109,6 @@ TextsStep::Section TextsStep::makeSection(const QString &language)
     section.language = language;
     section.widget = new DisclosureSection(LanguageNames::name(language), this);
     section.widget->setObjectName(QStringLiteral("texts-") + language);
-    section.widget->setOpen(m_keepOpen.contains(language));
     Style::setFont(section.widget->header(), Style::Text::body);
 
     auto *fields = new QVBoxLayout(section.widget->content());

@@ -23,9 +23,6 @@ public:
     void sync();
 
     QList<DisclosureSection *> sections() const;
-    // The languages whose sections are open, and opening them again in steps built anew.
-    QStringList openLanguages() const;
-    void keepOpen(const QStringList &languages);
 
 private:
     struct FieldView
@@ -47,7 +44,6 @@ private:
     AppStoreView *m_view;
     QVBoxLayout *m_sectionsLayout = nullptr;
     QList<Section> m_sections;
-    QStringList m_keepOpen;
     QPushButton *m_write = nullptr;
     QPushButton *m_reveal = nullptr;
     QLabel *m_privacy = nullptr;

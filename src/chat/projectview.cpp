@@ -281,8 +281,9 @@ void ProjectView::setInput(const QString &input)
 
 void ProjectView::send()
 {
-    // a wish the workspace did not take (blank, or typed while it works) stays in the field
-    if (m_workspace->send(input())) {
+    // a blank text is emptied away; a wish the workspace did not take (it works) stays in the field
+    const bool blank = input().trimmed().isEmpty();
+    if (m_workspace->send(input()) || blank) {
         m_input->clear();
     }
 }
@@ -347,6 +348,10 @@ void ProjectView::showMessages(bool appended)
 
 void ProjectView::showBusy()
 {
+    // "Stopp" going away hands its focus to the input field, where the person goes on
+    if (!m_workspace->busy() && window()->focusWidget() == m_stopButton) {
+        m_input->setFocus(Qt::OtherFocusReason);
+    }
     // the spinner turns also while the chat is read; there is nothing to stop then
     m_busyRow->setVisible(m_workspace->busy() || !m_project->isChatLoaded());
     m_stopButton->setVisible(m_workspace->busy());

@@ -45,7 +45,8 @@ public:
     void setAppStoreShown(bool shown);
     AppStoreView *appStoreView() const;
 
-    // Hands the input to the workspace and empties the field once the workspace took it.
+    // Hands the input to the workspace and empties the field once the workspace took it, or when
+    // it holds only white space.
     void send();
     // Ends the agent's run and makes the workspace idle at once.
     void stop();

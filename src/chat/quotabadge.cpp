@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -137,16 +139,35 @@ public:
     }
 
     // The badge is going away: closing now tells nobody.
-    void disarm() { m_closed = nullptr; }
+    void disarm()
+    {
+        m_closed = nullptr;
+        m_escaped = nullptr;
+    }
+    // What happens once Escape has closed it.
+    void onEscape(std::function<void()> escaped) { m_escaped = std::move(escaped); }
 
     // Puts new content in place of the old.
     void setContent(QWidget *content)
     {
+        // the focus stays in the popover when its rows are made anew
+        const bool focused = m_content && m_content->isAncestorOf(focusWidget());
         delete m_content;
         m_content = content;
         layout()->addWidget(content);
         content->show(); // at once: an open popover measures it now, not one turn later
         fitHeight();
+        if (focused) {
+            focusFirst();
+        }
+    }
+
+    // Puts the focus on its first control.
+    void focusFirst()
+    {
+        if (QWidget *control = m_content ? m_content->findChild<QToolButton *>(QStringLiteral("refresh")) : nullptr) {
+            control->setFocus(Qt::PopupFocusReason);
+        }
     }
 
 protected:
@@ -158,6 +179,20 @@ protected:
             fitHeight();
         }
         return handled;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!event->matches(QKeySequence::Cancel)) {
+            QFrame::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        std::function<void()> escaped = std::exchange(m_escaped, nullptr);
+        close();
+        if (escaped) {
+            escaped();
+        }
     }
 
     void hideEvent(QHideEvent *event) override
@@ -181,6 +216,7 @@ private:
     }
 
     std::function<void()> m_closed;
+    std::function<void()> m_escaped;
     QPointer<QWidget> m_content;
 };
 
@@ -267,6 +303,9 @@ void QuotaBadge::setPopoverShown(bool shown)
     m_popoverShown = shown;
     if (shown) {
         m_popover = new Popover([this] { setPopoverShown(false); }, this);
+        m_popover->setAccessibleName(Kestrova::tr("Dein Claude-Kontingent"));
+        // Escape goes back to the badge, where the keyboard was
+        m_popover->onEscape([this] { setFocus(Qt::PopupFocusReason); });
         fillPopover();
         // below the badge, centred on it, kept on its screen
         QPoint topLeft = mapToGlobal(QPoint(width() / 2 - m_popover->width() / 2, height() + 4));
@@ -277,6 +316,8 @@ void QuotaBadge::setPopoverShown(bool shown)
         }
         m_popover->move(topLeft);
         m_popover->show();
+        // the keyboard and the screen reader go into the popover with the person
+        m_popover->focusFirst();
     } else if (m_popover) {
         m_popover->close();
     }

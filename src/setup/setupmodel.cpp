@@ -63,7 +63,8 @@ QList<SetupCheck> SetupModel::initialChecks()
     return QList<SetupCheck>{
         row(kXcode, Kestrova::tr("Xcode")),
         row(kFirstLaunch, Kestrova::tr("Xcode-Komponenten")),
-        row(kSimulator, Kestrova::tr("iPhone-Simulator")),
+        // the simulator's name is the same in every language
+        row(kSimulator, QStringLiteral("iPhone-Simulator")),
         row(kClaude, Kestrova::tr("Claude Code")),
         row(kLogin, Kestrova::tr("Bei Claude angemeldet")),
         row(kCodex, Kestrova::tr("Codex (optional)")),

@@ -1,10 +1,12 @@
 #include "agentscript.h"
 #include "kestrovatest.h"
 #include "printers.h"
+#include "translationfiles.h"
 
 #include "agent/claudeagent.h"
 #include "agent/quota.h"
 #include "agent/quotamodel.h"
+#include "platform/l10n.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -46,64 +48,31 @@ class QuotaTest : public KestrovaTest
 {
 };
 
-TEST(PercentTextTest, roundsToWholePercentsHalvesAwayFromZero)
+TEST(PercentTextTest, roundsToWholePercentsHalvesAwayFromZeroTheSameInEveryLanguage)
 {
     const std::pair<double, QString> cases[] = {
         {0, QStringLiteral("0 %")},
+        {0.004, QStringLiteral("0 %")},
+        {0.005, QStringLiteral("1 %")},
         {0.125, QStringLiteral("13 %")},
-        {0.999, QStringLiteral("100 %")},
-        {1, QStringLiteral("100 %")},
         {0.42, QStringLiteral("42 %")},
+        {0.995, QStringLiteral("100 %")},
+        {1, QStringLiteral("100 %")},
         {1.5, QStringLiteral("150 %")},
+        {12.34, QStringLiteral("1234 %")},
+        {-0.005, QStringLiteral("-1 %")},
         {-0.125, QStringLiteral("-13 %")},
         {std::numeric_limits<double>::quiet_NaN(), QStringLiteral("– %")},
         {std::numeric_limits<double>::infinity(), QStringLiteral("– %")},
     };
-    const QLocale german(QLocale::German, QLocale::Germany);
-    for (const auto &[fraction, expected] : cases) {
-        SCOPED_TRACE(fraction);
-        EXPECT_EQ(percentText(fraction, german), expected);
+    for (const Kestrova::Language &interface : Kestrova::interfaceLanguages()) {
+        SCOPED_TRACE(interface.code);
+        const TranslationFiles::Language language(QString::fromLatin1(interface.code));
+        for (const auto &[fraction, expected] : cases) {
+            SCOPED_TRACE(fraction);
+            EXPECT_EQ(percentText(fraction), expected);
+        }
     }
-}
-
-TEST(PercentTextTest, followsTheWayTheInterfaceLanguageWritesPercentages)
-{
-    struct Case
-    {
-        QLocale locale;
-        QString eighteen; // 0.18
-        QString large;    // 12.34
-        QString none;     // not a number
-    };
-    const Case cases[] = {
-        {QLocale(QLocale::German, QLocale::Switzerland), QStringLiteral("18 %"), QStringLiteral("1234 %"),
-         QStringLiteral("– %")},
-        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("18%"), QStringLiteral("1,234%"),
-         QStringLiteral("–%")},
-        {QLocale(QLocale::English, QLocale::Germany), QStringLiteral("18%"),
-         QLocale(QLocale::English, QLocale::Germany).toString(1234) + QStringLiteral("%"), QStringLiteral("–%")},
-        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("18%"), QStringLiteral("1,234%"),
-         QStringLiteral("–%")},
-        {QLocale(QLocale::French, QLocale::France), QStringLiteral("18\u202F%"),
-         QLocale(QLocale::French, QLocale::France).toString(1234) + QStringLiteral("\u202F%"),
-         QStringLiteral("–\u202F%")},
-        {QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("18\u00A0%"),
-         QLocale(QLocale::Spanish, QLocale::Spain).toString(1234) + QStringLiteral("\u00A0%"),
-         QStringLiteral("–\u00A0%")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.locale.name().toStdString());
-        EXPECT_EQ(percentText(0.18, c.locale), c.eighteen);
-        EXPECT_EQ(percentText(12.34, c.locale), c.large);
-        EXPECT_EQ(percentText(std::numeric_limits<double>::quiet_NaN(), c.locale), c.none);
-    }
-    // the interface's locale is the one to follow when none is given
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    EXPECT_EQ(percentText(0.5), QStringLiteral("50%"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(percentText(0.5), QStringLiteral("50 %"));
-    QLocale::setDefault(before);
 }
 
 TEST(ResetTextTest, showsTheTimeAloneTodayAndTheWeekdayOtherwise)

@@ -190,9 +190,12 @@ TEST_P(InterfaceLanguageTest, noGermanTextIsLeft)
             translations << pattern(message.translation);
         }
     }
-    QStringList data{QStringLiteral("Packliste"), QStringLiteral("Alles dabei."),
-                     QStringLiteral("com.example.packliste123"), QStringLiteral("packliste"),
-                     LanguageNames::name(QStringLiteral("de"))};
+    QStringList data{QStringLiteral("Packliste"),
+                     QStringLiteral("Alles dabei."),
+                     QStringLiteral("com.example.packliste123"),
+                     QStringLiteral("packliste"),
+                     LanguageNames::name(QStringLiteral("de")),
+                     QStringLiteral("iPhone-Simulator")};
     for (const Kestrova::Language &language : Kestrova::interfaceLanguages()) {
         data << QString::fromUtf8(language.name);
     }

@@ -24,6 +24,7 @@
 #include "widgets/spinner.h"
 #include "widgets/symbols.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -49,6 +50,28 @@
 namespace {
 
 using namespace XcodeScripts;
+
+// The object names of the controls that take the keyboard focus while it lives, in order.
+class FocusTrail
+{
+public:
+    FocusTrail()
+    {
+        m_connection = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget *, QWidget *now) {
+            if (now) {
+                names << now->objectName();
+            }
+        });
+    }
+    ~FocusTrail() { QObject::disconnect(m_connection); }
+    FocusTrail(const FocusTrail &) = delete;
+    FocusTrail &operator=(const FocusTrail &) = delete;
+
+    QStringList names;
+
+private:
+    QMetaObject::Connection m_connection;
+};
 
 // Types the text key by key, as the person would (also letters beyond ASCII).
 void typeText(QWidget *widget, const QString &text)
@@ -495,6 +518,7 @@ struct ImportEnd
 {
     const char *name;
     bool close;      // "Fertig"
+    bool gone;       // then the sheet is deleted, as the chat screen does
     bool trash;      // the project goes to the Trash
     bool newProject; // then a new app of the same name, with an icon of its own, takes its folder
 };
@@ -505,14 +529,16 @@ public:
     static QList<ImportEnd> cases()
     {
         return {
-            {"the sheet closes", true, false, false},
-            {"the project goes to the Trash", false, true, false},
-            {"the sheet closes, the project goes to the Trash and a new app of its name is made", true, true, true},
+            {"the sheet closes", true, false, false, false},
+            {"the sheet closes and is deleted", true, true, false, false},
+            {"the project goes to the Trash", false, false, true, false},
+            {"the sheet closes, the project goes to the Trash and a new app of its name is made", true, false, true,
+             true},
         };
     }
 };
 
-TEST_P(AppStoreViewImportEndTest, anIconStillDecodingWritesNothingOnceItsSheetOrProjectIsGone)
+TEST_P(AppStoreViewImportEndTest, anIconStillDecodingIsWrittenUnlessItsProjectWentToTheTrash)
 {
     const ImportEnd c = caseNamed(cases(), GetParam());
     const QString photo = image(TestWorld::temp() + QStringLiteral("/photo.png"), 5000, 5000, Qt::red);
@@ -523,6 +549,13 @@ TEST_P(AppStoreViewImportEndTest, anIconStillDecodingWritesNothingOnceItsSheetOr
     if (c.close) {
         button(QStringLiteral("close"))->click();
         EXPECT_FALSE(view->isVisible());
+    }
+    if (c.gone) {
+        view.reset();
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(icon()); }, 30000));
+        EXPECT_TRUE(waitUntil([&] { return QImage(icon()).pixelColor(500, 500) == QColor(Qt::red); }))
+            << "the chosen photo became the icon";
+        return;
     }
     if (c.trash) {
         ProjectStore store;
@@ -539,12 +572,28 @@ TEST_P(AppStoreViewImportEndTest, anIconStillDecodingWritesNothingOnceItsSheetOr
     } else if (c.trash) {
         EXPECT_FALSE(QFileInfo::exists(project->dir())) << "the trashed folder is not made again";
     } else {
-        EXPECT_FALSE(QFileInfo::exists(icon()));
+        EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::red)) << "the chosen photo became the icon";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(, AppStoreViewImportEndTest,
                          ::testing::ValuesIn(caseNames(AppStoreViewImportEndTest::cases())), CaseTestName());
+
+TEST_F(AppStoreViewTest, anImageChosenInALaterSheetReplacesOneStillDecodingFromAClosedSheet)
+{
+    const QString photo = image(TestWorld::temp() + QStringLiteral("/photo.png"), 5000, 5000, Qt::red);
+    const QString later = image(TestWorld::temp() + QStringLiteral("/later.png"), 1024, 1024, Qt::blue);
+    openSheet();
+    view->useIcon(QUrl::fromLocalFile(photo));
+    button(QStringLiteral("close"))->click();
+    const std::unique_ptr<AppStoreView> first = std::move(view);
+
+    openSheet();
+    view->useIcon(QUrl::fromLocalFile(later));
+    ASSERT_TRUE(waitUntil([&] { return !first->importingIcon() && !view->importingIcon(); }, 30000));
+    EXPECT_EQ(QImage(icon()).pixelColor(500, 500), QColor(Qt::blue));
+    EXPECT_EQ(view->doneMarks().at(1), true);
+}
 
 TEST_F(AppStoreViewTest, imagesThatAreNoRegularFilesAreNeverOpened)
 {
@@ -779,29 +828,38 @@ TEST_F(AppStoreViewTest, storeTextsShowPerLanguageWithTheirLengths)
     find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QToolButton *>().at(2)->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("packliste"));
 
-    // an open section stays open while the sheet is redrawn, and also in the steps built anew
-    // after an action; a closed one stays closed
+    // an open section stays open while the sheet is redrawn, and closes again after any action
     workspace->setStep(QStringLiteral("x"));
     EXPECT_TRUE(find<DisclosureSection>(QStringLiteral("texts-de"))->isOpen());
-    view->run([]() -> QCoro::Task<> { co_return; });
-    ASSERT_TRUE(waitUntil([&] { return view->refresh() == 2; }));
     const auto section = [&](const QString &language) {
         return view->findChild<TextsStep *>()->findChild<DisclosureSection *>(QStringLiteral("texts-") + language);
     };
-    ASSERT_NE(section(QStringLiteral("de")), de) << "the steps were built anew";
-    EXPECT_TRUE(section(QStringLiteral("de"))->isOpen());
-    EXPECT_FALSE(section(QStringLiteral("de"))->content()->isHidden());
-    EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
-    // a language whose texts are gone loses its section; written again, it starts closed
-    section(QStringLiteral("de"))->header()->click();
-    section(QStringLiteral("en"))->header()->click();
-    QDir(storeDir() + QStringLiteral("/en")).removeRecursively();
-    view->raiseRefresh();
-    EXPECT_EQ(section(QStringLiteral("en")), nullptr);
-    EXPECT_FALSE(section(QStringLiteral("de"))->isOpen());
-    writeFile(storeDir() + QStringLiteral("/en/name.txt"), "Packing List");
-    view->raiseRefresh();
-    EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"an action that ends at once", [&] { view->run([]() -> QCoro::Task<> { co_return; }); }},
+        {"the agent writes the texts anew",
+         [&] {
+             addRule(agent(AgentScript().init().result(QStringLiteral("Ok."))));
+             button(QStringLiteral("writeTexts"))->click();
+         }},
+        {"an own icon",
+         [&] { view->useIcon(QUrl::fromLocalFile(image(TestWorld::temp() + QStringLiteral("/i.png"), 1024, 1024))); }},
+        {"an identifier applied",
+         [&] {
+             typeText(appIDField(), QStringLiteral("de.anna.packliste"));
+             button(QStringLiteral("applyBundleID"))->click();
+         }},
+    };
+    for (const auto &[what, action] : actions) {
+        SCOPED_TRACE(what);
+        section(QStringLiteral("de"))->setOpen(true);
+        section(QStringLiteral("en"))->setOpen(true);
+        const int before = view->refresh();
+        action();
+        ASSERT_TRUE(waitUntil([&] { return view->refresh() == before + 1; }, 30000));
+        EXPECT_FALSE(section(QStringLiteral("de"))->isOpen());
+        EXPECT_TRUE(section(QStringLiteral("de"))->content()->isHidden());
+        EXPECT_FALSE(section(QStringLiteral("en"))->isOpen());
+    }
 
     button(QStringLiteral("showTexts"))->click();
     ASSERT_TRUE(waitUntil([&] { return !calls(QStringLiteral("open")).isEmpty(); }));
@@ -1254,6 +1312,91 @@ TEST_F(AppStoreViewTest, everyControlHasANameAndTabReachesEveryOneThatTakesInput
     QTest::keyClick(value, Qt::Key_End, Qt::ShiftModifier);
     EXPECT_EQ(value->selectedText(), QStringLiteral("de.anna.packliste"));
     EXPECT_EQ(value->text(), QStringLiteral("de.anna.packliste")) << "and stays as it is";
+}
+
+TEST_F(AppStoreViewTest, theKeyboardStaysOnTheControlThePersonUsed)
+{
+    openSheet();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    // "Übernehmen": the identifier's field keeps the keys, the applied button being off now
+    appIDField()->setFocus(Qt::TabFocusReason);
+    typeText(appIDField(), QStringLiteral("de.anna.packliste"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button(QStringLiteral("applyBundleID")));
+    std::optional<FocusTrail> trail(std::in_place);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(project->info().bundleID, QStringLiteral("de.anna.packliste"));
+    ASSERT_EQ(view->refresh(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), appIDField()) << "in the steps built anew";
+    EXPECT_EQ(trail->names, QStringList(2, QStringLiteral("appID"))) << "and on no other control on the way";
+
+    // an agent request: the keys wait on "Stopp" meanwhile and come back once it is answered
+    addRule(agent(AgentScript().init().pause(300).result(QStringLiteral("Fertig."))));
+    button(QStringLiteral("designIcon"))->setFocus(Qt::TabFocusReason);
+    trail.emplace();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(workspace->busy());
+    EXPECT_EQ(QApplication::focusWidget(), find<QToolButton>(QStringLiteral("stop")));
+    ASSERT_TRUE(waitUntil([&] { return view->refresh() == 2; }, 30000));
+    EXPECT_EQ(QApplication::focusWidget(), button(QStringLiteral("designIcon")));
+    EXPECT_EQ(trail->names,
+              (QStringList{QStringLiteral("stop"), QStringLiteral("designIcon"), QStringLiteral("designIcon")}));
+
+    // "Stopp" pressed: back to the control that started the request
+    addRule(agent(AgentScript().init().pause(20000).result(QStringLiteral("Fertig."))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return prompts().size() == 2; }));
+    ASSERT_EQ(QApplication::focusWidget(), find<QToolButton>(QStringLiteral("stop")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(workspace->busy());
+    EXPECT_EQ(QApplication::focusWidget(), button(QStringLiteral("designIcon")));
+    ASSERT_TRUE(waitUntil([&] { return view->refresh() == 3; }, 30000));
+    EXPECT_EQ(QApplication::focusWidget(), button(QStringLiteral("designIcon")));
+}
+
+TEST_F(AppStoreViewTest, stepsBuiltAnewGiveTheFocusToTheCounterpartOfTheFocusedControl)
+{
+    writeFile(storeDir() + QStringLiteral("/de/name.txt"), "Packliste");
+    writeFile(storeDir() + QStringLiteral("/en/name.txt"), "Packing List");
+    openSheet();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto inTexts = [&](const QString &language) {
+        return view->findChild<TextsStep *>()->findChild<DisclosureSection *>(QStringLiteral("texts-") + language);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<QWidget *()> control;
+        std::function<QWidget *()> focused; // afterwards
+    };
+    const Case cases[] = {
+        {"a field", [&] { return find<QWidget>(QStringLiteral("iconWish")); },
+         [&] { return find<QWidget>(QStringLiteral("iconWish")); }},
+        {"a button", [&] { return find<QWidget>(QStringLiteral("chooseIcon")); },
+         [&] { return find<QWidget>(QStringLiteral("chooseIcon")); }},
+        {"the second of two alike", [&] { return inTexts(QStringLiteral("en"))->header(); },
+         [&] { return inTexts(QStringLiteral("en"))->header(); }},
+        {"a control of a section that closes: its section",
+         [&] {
+             inTexts(QStringLiteral("en"))->setOpen(true);
+             return inTexts(QStringLiteral("en"))->findChild<QWidget *>(QStringLiteral("copy-name"));
+         },
+         [&] { return inTexts(QStringLiteral("en"))->header(); }},
+        {"the footer, which stays", [&] { return find<QWidget>(QStringLiteral("close")); },
+         [&] { return find<QWidget>(QStringLiteral("close")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget *control = c.control();
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        view->raiseRefresh();
+        EXPECT_EQ(QApplication::focusWidget(), c.focused());
+    }
 }
 
 TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)

@@ -184,7 +184,7 @@ TEST_F(ProjectViewTest, aSentMessageRunsATurnWhoseEntriesAppearInOrder)
     EXPECT_TRUE(view->emptyState()->isHidden());
 }
 
-TEST_F(ProjectViewTest, aWishTheWorkspaceDoesNotTakeStaysInTheField)
+TEST_F(ProjectViewTest, aBlankTextIsEmptiedAndAWishTheWorkspaceDoesNotTakeStaysInTheField)
 {
     QSettings().setValue(QStringLiteral("autoReview"), false);
     addRules(QList<Rule>{deviceList({}), AgentScript().init().result(QStringLiteral("Gemacht.")).rule().once()} +
@@ -196,11 +196,16 @@ TEST_F(ProjectViewTest, aWishTheWorkspaceDoesNotTakeStaysInTheField)
     InputField *field = view->inputField();
     field->setFocus();
 
-    // blank: the button is disabled, and Return leaves the field as it is
-    view->setInput(QStringLiteral(" \n\t "));
-    EXPECT_FALSE(view->sendButton()->isEnabled());
-    QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(view->input(), QStringLiteral(" \n\t "));
+    // blank, idle or busy: the button is disabled, and Return empties the field
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        workspace().setBusy(busy);
+        view->setInput(QStringLiteral(" \n\t \u00A0"));
+        EXPECT_FALSE(view->sendButton()->isEnabled());
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(view->input(), QString());
+    }
+    workspace().setBusy(false);
 
     // busy: the button, Command-Return and Return all leave the wish where it is
     workspace().setBusy(true);
@@ -1088,6 +1093,38 @@ TEST_F(ProjectViewTest, keysAloneScrollTheListAndSelectAndCopyAnEntry)
     ASSERT_NE(inView, live.cend());
     EXPECT_EQ(QApplication::focusWidget(), (*inView)->focusTarget());
     EXPECT_GE(project->messages().indexOf((*inView)->message()), 250) << "near the end, where the list stands";
+}
+
+TEST_F(ProjectViewTest, theKeysGoBackToTheInputFieldOnceStoppGoesAway)
+{
+    addRule(deviceList({}));
+    makeProject();
+    KestrovaApp app;
+    const std::unique_ptr<QMainWindow> window(app.newMainWindow());
+    auto *root = qobject_cast<RootView *>(window->centralWidget());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const ProjectPtr project = app.store()->find(QStringLiteral("Wetter"));
+    ASSERT_TRUE(project);
+    root->setSelection(RootView::ProjectRow{project->id()});
+    auto *chat = qobject_cast<ProjectView *>(root->detailContent());
+    ASSERT_NE(chat, nullptr);
+    Workspace &work = *chat->workspace();
+
+    // pressed by keyboard, and a turn that ends by itself while "Stopp" has the keys
+    const std::function<void()> ends[] = {[&] { QTest::keyClick(chat->stopButton(), Qt::Key_Space); },
+                                          [&] { work.setBusy(false); }};
+    for (const auto &end : ends) {
+        work.setBusy(true);
+        chat->stopButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), chat->stopButton());
+        end();
+        EXPECT_FALSE(work.busy());
+        EXPECT_EQ(QApplication::focusWidget(), chat->inputField())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    }
+    ASSERT_TRUE(waitUntil([&] { return !app.setup()->running(); }, 30000));
 }
 
 TEST_F(ProjectViewTest, theMainWindowShowsTheChatOfTheChosenProject)

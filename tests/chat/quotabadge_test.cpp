@@ -1,13 +1,18 @@
 #include "agentscript.h"
 #include "kestrovatest.h"
 #include "printers.h"
+#include "translationfiles.h"
 
 #include "agent/quotamodel.h"
 #include "chat/quotabadge.h"
 #include "widgets/style.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -87,6 +92,33 @@ TEST_F(QuotaBadgeTest, labelReadsTheSessionShareOrKontingent)
     EXPECT_EQ(badge().text(), QStringLiteral("Sitzung: 42 % genutzt")) << "the badge follows the model";
 }
 
+TEST_F(QuotaBadgeTest, thePercentageIsWrittenAlikeInEveryLanguage)
+{
+    struct Case
+    {
+        const char *code;
+        QString label;
+        QString popover;
+    };
+    const Case cases[] = {
+        {"de", QStringLiteral("Sitzung: 76 % genutzt"), QStringLiteral("76 % genutzt")},
+        {"en", QStringLiteral("Session: 76 % used"), QStringLiteral("76 % used")},
+        {"es", QStringLiteral("Sesión: 76 % usado"), QStringLiteral("76 % usado")},
+        {"fr", QStringLiteral("Session\u00A0: 76 % utilisé"), QStringLiteral("76 % utilisé")},
+        {"ja", QStringLiteral("セッション：76 %使用済み"), QStringLiteral("76 %使用済み")},
+    };
+    model->setQuota(Quota{Quota::Window{0.755, ahead}, std::nullopt, false, now});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const TranslationFiles::Language language(QString::fromLatin1(c.code));
+        QuotaBadge shown(model.get());
+        EXPECT_EQ(shown.text(), c.label);
+        shown.setPopoverShown(true);
+        ASSERT_NE(shown.popover(), nullptr);
+        EXPECT_EQ(shown.popover()->findChild<QLabel *>(QStringLiteral("percent"))->text(), c.popover);
+    }
+}
+
 TEST_F(QuotaBadgeTest, popoverShowsBothWindowsTheHintAndTheUpdateTime)
 {
     badge().click();
@@ -110,6 +142,43 @@ TEST_F(QuotaBadgeTest, popoverShowsBothWindowsTheHintAndTheUpdateTime)
 
     badge().popover()->close();
     EXPECT_FALSE(badge().popoverShown()) << "closing the popover any way clears the flag";
+}
+
+TEST_F(QuotaBadgeTest, theKeysGoIntoThePopoverAndEscapeBringsThemBackToTheBadge)
+{
+    QWidget window;
+    badgePtr->setParent(&window);
+    const auto unparent = qScopeGuard([&] { badgePtr->setParent(nullptr); });
+    auto *field = new QLineEdit(&window);
+    field->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    badge().setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(&badge(), Qt::Key_Space);
+    ASSERT_TRUE(badge().popoverShown());
+    auto *refresh = badge().popover()->findChild<QToolButton *>(QStringLiteral("refresh"));
+    EXPECT_EQ(QApplication::focusWidget(), refresh);
+    EXPECT_EQ(badge().popover()->accessibleName(), QStringLiteral("Dein Claude-Kontingent"));
+
+    // new rows while it is open: the keys stay in it
+    model->setQuota(Quota{Quota::Window{0.75, ahead}, std::nullopt, false, now});
+    refresh = badge().popover()->findChild<QToolButton *>(QStringLiteral("refresh"));
+    EXPECT_EQ(QApplication::focusWidget(), refresh);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(badge().popoverShown());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &badge(); }));
+
+    // opened by mouse while the keys were elsewhere, Escape brings them to the badge as well
+    field->setFocus(Qt::TabFocusReason);
+    badge().click();
+    ASSERT_TRUE(badge().popoverShown());
+    EXPECT_NE(QApplication::focusWidget(), &badge());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(badge().popoverShown());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &badge(); }));
 }
 
 TEST_F(QuotaBadgeTest, theOpenPopoverGrowsWithNewRowsAndNumbersKeepTheirWidth)

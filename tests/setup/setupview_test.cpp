@@ -2,6 +2,7 @@
 #include "printers.h"
 #include "recordingview.h"
 #include "setupscripts.h"
+#include "translationfiles.h"
 
 #include "platform/desktop.h"
 #include "setup/setupmodel.h"
@@ -111,6 +112,33 @@ void expectRows(const QList<Shown> &actual, const QList<Shown> &expected)
 
 const QString kExplaining = QStringLiteral(
     "Damit Kestrova Apps bauen kann, braucht dein Mac ein paar Dinge. Ich prüfe sie und repariere, was geht.");
+
+TEST_F(SetupViewTest, theSimulatorRowKeepsItsNameInEveryLanguage)
+{
+    struct Case
+    {
+        const char *code;
+        QString components; // the row before it, translated
+    };
+    const Case cases[] = {{"de", QStringLiteral("Xcode-Komponenten")},
+                          {"en", QStringLiteral("Xcode Components")},
+                          {"es", QStringLiteral("Componentes de Xcode")},
+                          {"fr", QStringLiteral("Composants Xcode")},
+                          {"ja", QStringLiteral("Xcodeコンポーネント")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const TranslationFiles::Language language(QString::fromLatin1(c.code));
+        SetupModel model;
+        const SetupView shownView(&model, &terminal);
+        QStringList titles;
+        for (QWidget *row : shownView.rows()) {
+            titles << row->findChild<QLabel *>(QStringLiteral("title"))->text();
+        }
+        ASSERT_EQ(titles.size(), 6);
+        EXPECT_EQ(titles[1], c.components);
+        EXPECT_EQ(titles[2], QStringLiteral("iPhone-Simulator"));
+    }
+}
 
 TEST_F(SetupViewTest, startsWithSixSpinnersAndLocksTheRecheckWhileARefreshRuns)
 {

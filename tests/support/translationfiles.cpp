@@ -1,6 +1,10 @@
 #include "translationfiles.h"
 
+#include "platform/l10n.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -29,6 +33,25 @@ QList<Message> read(const QString &code)
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return messages;
+}
+
+Language::Language(const QString &code)
+{
+    QLocale::setDefault(Kestrova::interfaceLocale(code, QLocale::system()));
+    // German is the source: it has no file of its own
+    if (code != QLatin1String("de")) {
+        m_translator = std::make_unique<QTranslator>();
+        EXPECT_TRUE(m_translator->load(QStringLiteral(":/i18n/kestrova_%1.qm").arg(code))) << code.toStdString();
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+}
+
+Language::~Language()
+{
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+    }
+    QLocale::setDefault(m_locale);
 }
 
 } // namespace TranslationFiles
