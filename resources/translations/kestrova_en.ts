@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>The history could not be saved: %1</translation>
     </message>
+    <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>Step %1: done</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>Step %1: to do</translation>
+    </message>
 </context>
 </TS>

@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>No se pudo guardar el historial: %1</translation>
     </message>
+    <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>Paso %1: hecho</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>Paso %1: pendiente</translation>
+    </message>
 </context>
 </TS>

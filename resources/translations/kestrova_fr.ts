@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>L’historique n’a pas pu être enregistré : %1</translation>
     </message>
+    <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>Étape %1 : terminée</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>Étape %1 : à faire</translation>
+    </message>
 </context>
 </TS>

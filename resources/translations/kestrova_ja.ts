@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>履歴を保存できませんでした: %1</translation>
     </message>
+    <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>ステップ %1: 完了</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>ステップ %1: 未完了</translation>
+    </message>
 </context>
 </TS>
