@@ -910,6 +910,14 @@
         <translation>The history could not be saved: %1</translation>
     </message>
     <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>Step %1: done</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>Step %1: to do</translation>
+    </message>
+    <message>
         <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
         <translation>“%1” is a link to another place. So that nothing outside the project is changed, Kestrova writes nothing there.</translation>
     </message>

@@ -910,6 +910,14 @@
         <translation>No se pudo guardar el historial: %1</translation>
     </message>
     <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>Paso %1: hecho</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>Paso %1: pendiente</translation>
+    </message>
+    <message>
         <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
         <translation>“%1” es un enlace a otro lugar. Para que no se modifique nada fuera del proyecto, Kestrova no escribe nada ahí.</translation>
     </message>

@@ -910,6 +910,14 @@
         <translation>L’historique n’a pas pu être enregistré : %1</translation>
     </message>
     <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>Étape %1 : terminée</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>Étape %1 : à faire</translation>
+    </message>
+    <message>
         <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
         <translation>« %1 » est un lien vers un autre emplacement. Pour que rien ne soit modifié en dehors du projet, Kestrova n’y écrit rien.</translation>
     </message>

@@ -910,6 +910,14 @@
         <translation>履歴を保存できませんでした: %1</translation>
     </message>
     <message>
+        <source>Schritt %1: erledigt</source>
+        <translation>ステップ %1: 完了</translation>
+    </message>
+    <message>
+        <source>Schritt %1: offen</source>
+        <translation>ステップ %1: 未完了</translation>
+    </message>
+    <message>
         <source>„%1“ ist ein Verweis auf einen anderen Ort. Damit nichts außerhalb des Projekts verändert wird, schreibt Kestrova dort nichts hinein.</source>
         <translation>「%1」は別の場所へのリンクです。プロジェクトの外のものを変更しないよう、Kestrovaはそこに何も書き込みません。</translation>
     </message>

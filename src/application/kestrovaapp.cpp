@@ -13,6 +13,7 @@
 #include "setup/terminalcontroller.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -120,7 +121,8 @@ QMainWindow *KestrovaApp::showNewMainWindow()
 QWidget *KestrovaApp::settingsWindow()
 {
     if (!m_settings) {
-        auto *window = new QWidget(nullptr, Qt::Window);
+        // a dialog, so screen readers meet it as a window of its own rather than a bare pane
+        auto *window = new QDialog;
         window->setWindowTitle(Kestrova::tr("Einstellungen"));
         auto *form = new QFormLayout(window);
         form->setContentsMargins(24, 24, 24, 24);

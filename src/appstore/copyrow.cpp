@@ -3,6 +3,7 @@
 #include "appstore/appstoreview.h"
 #include "appstore/sheetparts.h"
 #include "platform/l10n.h"
+#include "widgets/readonlyfieldaccessible.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 CopyRow::CopyRow(const QString &label, const QString &value, QWidget *parent)
     : QWidget(parent)
 {
+    ReadOnlyFieldAccessible::install();
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
 
@@ -23,9 +25,11 @@ CopyRow::CopyRow(const QString &label, const QString &value, QWidget *parent)
     line->addWidget(m_label);
 
     // a frameless read-only line: one line, selectable by mouse and keyboard, as plain as a label
-    m_value = new QLineEdit(value, this);
+    m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("value"));
     m_value->setReadOnly(true);
+    // the text comes after read-only, so a screen reader meets the field read-only from the start
+    m_value->setText(value);
     m_value->setFrame(false);
     m_value->setAccessibleName(label);
     m_value->setTextMargins(0, 0, 0, 0);

@@ -1,13 +1,25 @@
 #include "appstore/stepbadge.h"
 
+#include "platform/l10n.h"
 #include "widgets/style.h"
 #include "widgets/symbols.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace {
 
 constexpr int kSide = 28;
+
+// A badge is read as a text, not as an empty pane.
+QAccessibleInterface *badgeAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("StepBadge") && object && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -15,7 +27,17 @@ StepBadge::StepBadge(int number, QWidget *parent)
     : QWidget(parent)
     , m_number(number)
 {
+    static const bool readable = (QAccessible::installFactory(badgeAccessible), true);
+    Q_UNUSED(readable);
     setFixedSize(kSide, kSide);
+    showState();
+}
+
+void StepBadge::showState()
+{
+    // the check mark says "done" only to the eye; a screen reader hears it in words
+    setAccessibleName(m_done ? Kestrova::tr("Schritt %1: erledigt").arg(m_number)
+                             : Kestrova::tr("Schritt %1: offen").arg(m_number));
 }
 
 void StepBadge::setDone(bool done)
@@ -24,6 +46,7 @@ void StepBadge::setDone(bool done)
         return;
     }
     m_done = done;
+    showState();
     update();
 }
 

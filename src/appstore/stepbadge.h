@@ -21,6 +21,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showState();
+
     int m_number;
     bool m_done = false;
 };

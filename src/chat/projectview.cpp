@@ -249,7 +249,15 @@ void ProjectView::makeToolbarItems()
 
     auto *picker = new QWidgetAction(this);
     picker->setText(Kestrova::tr("Modell"));
-    m_modelPicker = new QComboBox;
+    // the picker's title stands beside it, so screen readers name it by that label, not its entry
+    auto *titled = new QWidget;
+    auto *line = new QHBoxLayout(titled);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(Kestrova::tr("Modell"), titled);
+    m_modelPicker = new QComboBox(titled);
+    title->setBuddy(m_modelPicker);
+    line->addWidget(title);
+    line->addWidget(m_modelPicker);
     m_modelPicker->setObjectName(QStringLiteral("model"));
     m_modelPicker->setAccessibleName(Kestrova::tr("Modell"));
     m_modelPicker->setToolTip(Kestrova::tr("Welches Claude-Modell deine App baut"));
@@ -265,7 +273,7 @@ void ProjectView::makeToolbarItems()
             QSettings().setValue(QStringLiteral("model"), id);
         }
     });
-    picker->setDefaultWidget(m_modelPicker);
+    picker->setDefaultWidget(titled);
     addAction(picker);
 }
 

@@ -1,6 +1,7 @@
 #include "terminal/terminalemulatorview.h"
 
 #include "platform/l10n.h"
+#include "terminal/terminalaccessible.h"
 #include "terminal/terminalkeys.h"
 #include "terminal/terminalpainter.h"
 #include "terminal/terminalscreen.h"
@@ -93,6 +94,7 @@ struct TerminalEmulatorView::Private
     // is painted at once, later ones wait for the frame's end.
     void changed()
     {
+        TerminalAccessible::screenChanged(q);
         dirty |= screen.takeDamage();
         if (dirty.isEmpty() || frame.isActive()) {
             return;
@@ -208,6 +210,7 @@ struct TerminalEmulatorView::Private
             return;
         }
         screen.resize(grid.height(), grid.width());
+        TerminalAccessible::screenChanged(q);
         session.resize(grid, q->size());
         screen.takeDamage();
         dirty = QRect();
@@ -223,6 +226,7 @@ struct TerminalEmulatorView::Private
 TerminalEmulatorView::TerminalEmulatorView(const QRect &frame, QWidget *parent)
     : QWidget(parent)
 {
+    TerminalAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -383,6 +387,11 @@ QString TerminalEmulatorView::pastable(QString text)
 void TerminalEmulatorView::processOutput(QByteArrayView output)
 {
     d->feed(output.toByteArray());
+}
+
+const TerminalScreen &TerminalEmulatorView::screen() const
+{
+    return d->screen;
 }
 
 QSize TerminalEmulatorView::sizeHint() const

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class TerminalScreen;
+
 // A terminal emulator widget: runs one local process on a pseudo-terminal, feeds its output to
 // libvterm and paints the cell grid. What the person types and what the process prints stays in
 // memory only: it is never logged or written anywhere.
@@ -48,6 +50,9 @@ public:
     void paste();
     // Text as a paste hands it on: without the marks that open or close a bracketed paste.
     static QString pastable(QString text);
+
+    // The screen as libvterm and the scroll-back hold it, for readers of the view's text.
+    const TerminalScreen &screen() const;
 
     QSize sizeHint() const override;
 

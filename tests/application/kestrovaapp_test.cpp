@@ -8,6 +8,7 @@
 #include "projects/projectstore.h"
 #include "setup/languagepicker.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLayout>
 #include <QListView>
@@ -87,6 +88,11 @@ TEST_F(KestrovaAppTest, mainWindowHoldsTheRootViewToolbarAndApplicationMenu)
     EXPECT_EQ(settings->findChildren<LanguagePicker *>().size(), 1);
     EXPECT_EQ(settings->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
     EXPECT_EQ(app.settingsWindow(), settings) << "one settings window";
+    // a screen reader meets a window of its own, named by its title
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(settings);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Einstellungen"));
 }
 
 TEST_F(KestrovaAppTest, newWindowOpensAnotherWindowOnTheSameAppsWithItsOwnSelectionAndStartup)

@@ -25,6 +25,7 @@
 #include "widgets/symbols.h"
 
 #include <QApplication>
+#include <QAccessible>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -1397,6 +1398,49 @@ TEST_F(AppStoreViewTest, stepsBuiltAnewGiveTheFocusToTheCounterpartOfTheFocusedC
         view->raiseRefresh();
         EXPECT_EQ(QApplication::focusWidget(), c.focused());
     }
+TEST_F(AppStoreViewTest, screenReadersHearWhatBadgesAndCopyFieldsAre)
+{
+    ownIdentifier();
+    openSheet();
+    const QList<QLineEdit *> values = find<QWidget>(QStringLiteral("connectInfo"))->findChildren<QLineEdit *>();
+    ASSERT_EQ(values.size(), 3);
+    struct Case
+    {
+        QWidget *widget;
+        QAccessible::Role role;
+        QString name;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {row(1)->findChild<StepBadge *>(), QAccessible::StaticText, QStringLiteral("Schritt 1: erledigt"), false},
+        {row(2)->findChild<StepBadge *>(), QAccessible::StaticText, QStringLiteral("Schritt 2: offen"), false},
+        {row(6)->findChild<StepBadge *>(), QAccessible::StaticText, QStringLiteral("Schritt 6: offen"), false},
+        {values[0], QAccessible::EditableText, QStringLiteral("Name"), true},
+        {values[1], QAccessible::EditableText, QStringLiteral("Bundle-ID"), true},
+        {values[2], QAccessible::EditableText, QStringLiteral("SKU"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), c.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+        EXPECT_EQ(accessible->state().readOnly, c.readOnly);
+        EXPECT_FALSE(accessible->state().editable);
+    }
+    // a read-only field still reads and walks like text
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(values[1])->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("de.anna.packliste"));
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("e"));
+
+    // a step that gets done says so
+    image(icon(), 1024, 1024);
+    openSheet();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row(2)->findChild<StepBadge *>())->text(QAccessible::Name),
+              QStringLiteral("Schritt 2: erledigt"));
 }
 
 TEST_F(AppStoreViewTest, reviewNotesAreCopiedOnceTheAgentWroteThem)

@@ -534,7 +534,13 @@ TEST_F(ProjectViewTest, modelPickerShowsAndStoresTheModel)
     const QList<QAction *> items = view->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(qobject_cast<QWidgetAction *>(items[0])->defaultWidget(), view->quotaBadge());
-    EXPECT_EQ(qobject_cast<QWidgetAction *>(items[1])->defaultWidget(), picker);
+    // the picker stands beside its title
+    QWidget *titled = qobject_cast<QWidgetAction *>(items[1])->defaultWidget();
+    EXPECT_TRUE(titled->isAncestorOf(picker));
+    const QList<QLabel *> titles = titled->findChildren<QLabel *>();
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.front()->text(), QStringLiteral("Modell"));
+    EXPECT_EQ(titles.front()->buddy(), picker);
     EXPECT_FALSE(view->quotaBadge()->popoverShown());
 }
 
@@ -952,6 +958,10 @@ TEST_F(ProjectViewTest, everyControlAndBubbleHasAnAccessibleName)
     EXPECT_EQ(name(view->inputField()), QStringLiteral("Nachricht an Kestrova"));
     EXPECT_EQ(name(view->sendButton()), QStringLiteral("Senden"));
     EXPECT_EQ(name(view->messageList()), QStringLiteral("Chatverlauf"));
+    // the model picker is labelled by its title, as the bridge names a combo box by its label
+    const auto labels = QAccessible::queryAccessibleInterface(view->modelPicker())->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("Modell"));
 
     // each bubble says who speaks, with what it says as its value
     const QList<std::pair<QString, QString>> spoken = {
