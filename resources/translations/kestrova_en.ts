@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>The history could not be saved: %1</translation>
     </message>
+    <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrova is working …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrova is done.</translation>
+    </message>
 </context>
 </TS>

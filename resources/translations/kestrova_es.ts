@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>No se pudo guardar el historial: %1</translation>
     </message>
+    <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrova está trabajando …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrova ha terminado.</translation>
+    </message>
 </context>
 </TS>

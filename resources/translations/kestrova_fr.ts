@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>L’historique n’a pas pu être enregistré : %1</translation>
     </message>
+    <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrova travaille …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrova a terminé.</translation>
+    </message>
 </context>
 </TS>

@@ -913,5 +913,13 @@
         <source>Der Verlauf konnte nicht gespeichert werden: %1</source>
         <translation>履歴を保存できませんでした: %1</translation>
     </message>
+    <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrovaが作業中 …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrovaの作業が終わりました。</translation>
+    </message>
 </context>
 </TS>
