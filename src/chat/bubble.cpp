@@ -363,6 +363,8 @@ Bubble::Bubble(const ChatMessage &message, QWidget *parent)
     } else {
         text->setPlainText(message.text);
     }
+    // the caret at the start, where a screen reader begins to read when the entry gets the keys
+    text->moveCursor(QTextCursor::Start);
 
     if (message.role == ChatMessage::Role::user) {
         row->addItem(margin(60));

@@ -276,6 +276,7 @@ TEST_F(ChatAccessibilityTest, theFocusedEntryOffersItsOwnTextToWalk)
         QAccessibleTextInterface *text = accessible->textInterface();
         ASSERT_NE(text, nullptr) << "the focused object has a text to read";
         EXPECT_EQ(text->text(0, text->characterCount()), shown[i]);
+        EXPECT_EQ(text->cursorPosition(), 0) << "read from its start";
         int start = -1;
         int end = -1;
         const QString word = text->textAtOffset(5, QAccessible::WordBoundary, &start, &end);
