@@ -97,7 +97,8 @@ QString ChatAnnouncer::entryText(const ChatMessage &message)
 void ChatAnnouncer::entryAdded()
 {
     const QList<ChatMessage> &messages = m_workspace->project()->messages();
-    if (messages.isEmpty() || !m_source) {
+    // an answer is worded by rendering its Markdown: not while no one listens
+    if (messages.isEmpty() || !m_source || !AccessibleAnnouncer::isHeard()) {
         return;
     }
     AccessibleAnnouncer::announce(m_source, entryText(messages.constLast()));

@@ -46,6 +46,11 @@ void AccessibleAnnouncer::setListener(Listener listener)
     ::listener() = std::move(listener);
 }
 
+bool AccessibleAnnouncer::isHeard()
+{
+    return listener() || QAccessible::isActive();
+}
+
 void AccessibleAnnouncer::setEventListener(EventListener listener)
 {
     eventListener() = std::move(listener);

@@ -21,6 +21,10 @@ public:
     // assistive technology listens.
     static void announce(QObject *source, const QString &text);
 
+    // Whether anything would hear an announcement now (an assistive technology, or a listener);
+    // what is costly to word can be skipped otherwise.
+    static bool isHeard();
+
     // What every announcement says, also where no platform listens (tests), while set.
     using Listener = std::function<void(QObject *source, const QString &text)>;
     static void setListener(Listener listener);
