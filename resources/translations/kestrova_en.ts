@@ -910,6 +910,14 @@
         <translation>The history could not be saved: %1</translation>
     </message>
     <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrova is working …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrova is done.</translation>
+    </message>
+    <message>
         <source>Schritt %1: erledigt</source>
         <translation>Step %1: done</translation>
     </message>

@@ -910,6 +910,14 @@
         <translation>No se pudo guardar el historial: %1</translation>
     </message>
     <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrova está trabajando …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrova ha terminado.</translation>
+    </message>
+    <message>
         <source>Schritt %1: erledigt</source>
         <translation>Paso %1: hecho</translation>
     </message>

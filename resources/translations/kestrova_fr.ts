@@ -910,6 +910,14 @@
         <translation>L’historique n’a pas pu être enregistré : %1</translation>
     </message>
     <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrova travaille …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrova a terminé.</translation>
+    </message>
+    <message>
         <source>Schritt %1: erledigt</source>
         <translation>Étape %1 : terminée</translation>
     </message>

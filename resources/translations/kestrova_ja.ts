@@ -910,6 +910,14 @@
         <translation>履歴を保存できませんでした: %1</translation>
     </message>
     <message>
+        <source>Kestrova arbeitet …</source>
+        <translation>Kestrovaが作業中 …</translation>
+    </message>
+    <message>
+        <source>Kestrova ist fertig.</source>
+        <translation>Kestrovaの作業が終わりました。</translation>
+    </message>
+    <message>
         <source>Schritt %1: erledigt</source>
         <translation>ステップ %1: 完了</translation>
     </message>

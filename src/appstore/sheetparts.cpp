@@ -29,7 +29,8 @@ void setTint(QWidget *widget, Tint tint)
 {
     Style::followPalette(widget, "tint", [widget, tint] {
         QPalette palette = widget->palette();
-        const QColor color = tintColor(tint, palette);
+        // text in a tint stays readable on the window (green and orange are too light on white)
+        const QColor color = Style::readableOn(tintColor(tint, palette), palette.color(QPalette::Window));
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             palette.setColor(group, QPalette::WindowText, color);
             palette.setColor(group, QPalette::Text, color);

@@ -64,7 +64,8 @@ void StepBadge::paintEvent(QPaintEvent *)
     painter.setOpacity(isEnabled() ? 1.0 : 0.55);
     painter.setPen(Qt::NoPen);
     if (m_done) {
-        painter.setBrush(tintColor(Tint::green, palette()));
+        // dark enough that the white check mark stands out
+        painter.setBrush(Style::readableOn(tintColor(Tint::green, palette()), Qt::white));
         painter.drawEllipse(circle);
         const int side = 14;
         const QRect mark((kSide - side) / 2, (kSide - side) / 2, side, side);
@@ -79,6 +80,7 @@ void StepBadge::paintEvent(QPaintEvent *)
     QFont font = Style::font(Style::Text::callout);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(accent);
+    // the number readable on its pale fill
+    painter.setPen(Style::readableOn(accent, Style::blend(palette().color(QPalette::Window), accent, 0.15)));
     painter.drawText(circle, Qt::AlignCenter, QString::number(m_number));
 }

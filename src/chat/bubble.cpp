@@ -1,6 +1,7 @@
 #include "chat/bubble.h"
 
 #include "chat/roundedbox.h"
+#include "platform/accessibleannouncer.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
 #include "widgets/style.h"
@@ -8,12 +9,12 @@
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -230,9 +231,10 @@ void tintLinks(QTextDocument *document, const QColor &color)
     }
 }
 
-// A bubble as a screen reader reads it: an item of the chat named by who speaks, its text as the
-// value.
-class BubbleAccessible : public QAccessibleWidget
+// A bubble as a screen reader reads it: an item of the chat named by who speaks, with its text as
+// the value and as text to walk by character and word (a status line has the focus itself, so
+// this is what is read when it gets it).
+class BubbleAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit BubbleAccessible(Bubble *bubble)
@@ -240,18 +242,59 @@ public:
     {
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface *>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text kind) const override
     {
-        const auto *bubble = static_cast<const Bubble *>(widget());
         switch (kind) {
         case QAccessible::Name:
-            return bubble->accessibleName();
+            return bubble()->accessibleName();
         case QAccessible::Value:
-            return bubble->shownText();
+            return bubble()->shownText();
         default:
             return QAccessibleWidget::text(kind);
         }
     }
+
+    // the text: read only, no selection of its own
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = bubble()->shownText();
+        const int start = qBound(0, startOffset, int(all.size()));
+        const int end = qBound(start, endOffset < 0 ? int(all.size()) : endOffset, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(bubble()->shownText().size()); }
+    int cursorPosition() const override { return bubble()->caretPosition(); }
+    void setCursorPosition(int position) override { bubble()->setCaretPosition(position); }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+    // the text's place on the screen: the line it is drawn in, as exact as a wrapped label tells
+    QRect characterRect(int) const override
+    {
+        const QRect shape = bubble()->outline();
+        return QRect(bubble()->mapToGlobal(shape.topLeft()), shape.size());
+    }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    Bubble *bubble() const { return static_cast<Bubble *>(widget()); }
 };
 
 QAccessibleInterface *bubbleAccessible(const QString &className, QObject *object)
@@ -320,6 +363,8 @@ Bubble::Bubble(const ChatMessage &message, QWidget *parent)
     } else {
         text->setPlainText(message.text);
     }
+    // the caret at the start, where a screen reader begins to read when the entry gets the keys
+    text->moveCursor(QTextCursor::Start);
 
     if (message.role == ChatMessage::Role::user) {
         row->addItem(margin(60));
@@ -340,16 +385,70 @@ void Bubble::changeEvent(QEvent *event)
     }
 }
 
-void Bubble::paintEvent(QPaintEvent *event)
+void Bubble::keyPressEvent(QKeyEvent *event)
 {
-    QWidget::paintEvent(event);
-    // a status line reached by the keyboard shows that it has it
-    if (hasFocus()) {
-        QStylePainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    // a status line's caret: by character, by word with Ctrl, to either end with Home and End
+    if (!m_statusLabel || event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
     }
+    const QString text = shownText();
+    const bool byWord = event->modifiers() & Qt::ControlModifier;
+    QTextBoundaryFinder finder(byWord ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(m_caret);
+    int position = -1;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        // a word step ends at the start of the next word
+        do {
+            position = int(finder.toNextBoundary());
+        } while (byWord && position >= 0 && !(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) &&
+                 position < text.size());
+        break;
+    case Qt::Key_Left:
+        do {
+            position = int(finder.toPreviousBoundary());
+        } while (byWord && position > 0 && !(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem));
+        break;
+    case Qt::Key_Home:
+        position = 0;
+        break;
+    case Qt::Key_End:
+        position = int(text.size());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (position >= 0) {
+        setCaretPosition(position);
+    }
+    event->accept();
+}
+
+void Bubble::setCaretPosition(int position)
+{
+    const int bounded = qBound(0, position, int(shownText().size()));
+    if (bounded == m_caret) {
+        return;
+    }
+    m_caret = bounded;
+    // a screen reader speaks what the caret moved over
+    QAccessibleTextCursorEvent moved(this, m_caret);
+    AccessibleAnnouncer::raise(&moved);
+}
+
+QRect Bubble::outline() const
+{
+    return m_box ? m_box->geometry() : rect();
+}
+
+qreal Bubble::outlineRadius() const
+{
+    if (!m_box) {
+        return 4;
+    }
+    return m_message.role == ChatMessage::Role::error ? 12 : 16;
 }
 
 void Bubble::applyColors()
@@ -391,7 +490,10 @@ void Bubble::applyColors()
         QColor selection = orange;
         selection.setAlphaF(0.3);
         m_box->setFill(fill);
-        static_cast<BubbleText *>(m_textView)->setColors(orange, orange, selection, orange.darker(140));
+        // the text darker (or, when dark, lighter) than the symbol, so that it reads on its tinted fill
+        const QColor ink =
+            Style::readableOn(orange, blend(palette.color(QPalette::Active, QPalette::Window), orange, 0.1));
+        static_cast<BubbleText *>(m_textView)->setColors(ink, ink, selection, ink.darker(140));
         setSymbol(QStringLiteral("exclamationmark.triangle.fill"), Tint::orange);
         break;
     }

@@ -51,9 +51,19 @@ public:
     // The fill of the agent's bubble and of the input field: the window's secondary background.
     static QColor secondaryFill(const QPalette &palette);
 
+    // The shape the person sees, in this widget's coordinates, and its corner radius: where the
+    // list draws the focus frame around it.
+    QRect outline() const;
+    qreal outlineRadius() const;
+
+    // Where the caret of a status line stands in its text, which the keys walk by character and
+    // by word for a screen reader (the other entries' text views have their own caret).
+    int caretPosition() const { return m_caret; }
+    void setCaretPosition(int position);
+
 protected:
     void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyColors();
@@ -63,4 +73,5 @@ private:
     QTextBrowser *m_textView = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_statusLabel = nullptr;
+    int m_caret = 0;
 };

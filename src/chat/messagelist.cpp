@@ -1,12 +1,15 @@
 #include "chat/messagelist.h"
 
 #include "chat/bubble.h"
+#include "platform/accessibleannouncer.h"
 #include "platform/l10n.h"
 #include "widgets/style.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,6 +30,9 @@ constexpr int kTextInset = 28;
 constexpr int kBubbleMargin = 60;
 constexpr int kBubblePadding = 20;
 constexpr int kErrorPadding = 24;
+// the focus frame: its line, and the gap between it and the entry it surrounds
+constexpr int kFocusWidth = 2;
+constexpr int kFocusGap = 2;
 
 // A scroll bar that draws anew only what a change moves: in a long chat a step of a few pixels, or
 // one more entry, often moves its handle by less than a pixel, and otherwise only the handle's
@@ -187,6 +193,7 @@ MessageList::MessageList(ProjectPtr project, QWidget *parent)
         m_animating = Target::none;
         layoutRows();
     });
+    connect(qApp, &QApplication::focusChanged, this, &MessageList::focusMoved);
 }
 
 MessageList::~MessageList() = default;
@@ -409,6 +416,9 @@ Bubble *MessageList::liveRow(qsizetype index)
     auto *bubble = new Bubble(messages()[index], viewport());
     bubble->installEventFilter(this);
     m_live.emplace(index, bubble);
+    // the accessibility tree gains an item (a screen reader's view of the list grows with it)
+    QAccessibleEvent created(bubble, QAccessible::ObjectCreated);
+    AccessibleAnnouncer::raise(&created);
     return bubble;
 }
 
@@ -669,9 +679,51 @@ void MessageList::scheduleLayout()
 
 void MessageList::scrollContentsBy(int dx, int dy)
 {
-    // the rows move with what was drawn; only the part that comes into view is painted anew
-    viewport()->scroll(dx, dy);
+    if (hasFocus()) {
+        // the frame around the list stays where it is while the rows move
+        viewport()->update();
+    } else {
+        // the rows move with what was drawn; only the part that comes into view is painted anew
+        viewport()->scroll(dx, dy);
+    }
     layoutRows();
+}
+
+bool MessageList::holds(const QWidget *widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+void MessageList::focusMoved(QWidget *from, QWidget *to)
+{
+    if (holds(from) || holds(to)) {
+        viewport()->update();
+    }
+}
+
+void MessageList::paintEvent(QPaintEvent *event)
+{
+    QAbstractScrollArea::paintEvent(event);
+    const qsizetype row = focusedRow();
+    if (!hasFocus() && row < 0) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), kFocusWidth);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusWidth / 2.0;
+    if (hasFocus()) {
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset), 6, 6);
+        return;
+    }
+    // around the entry's shape with a gap, in the room between the rows and the margins
+    const Bubble *bubble = bubbleAt(row);
+    const QRectF shape(bubble->outline().translated(bubble->pos()));
+    const qreal out = kFocusGap + inset;
+    const qreal radius = bubble->outlineRadius() + kFocusGap;
+    painter.drawRoundedRect(shape.adjusted(-out, -out, out, out), radius, radius);
 }
 
 void MessageList::resizeEvent(QResizeEvent *event)

@@ -51,6 +51,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The focus frame: around the list while it has the keys, around the entry that has them.
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // Tab moves from the list into its entries, from entry to entry, and past the last one out.
@@ -126,6 +128,9 @@ private:
     void scrollTo(Target target);
     void runScroll();
     void animateScroll(qreal progress);
+    // Draws the focus frame anew when the keys come into, move within or leave the list.
+    void focusMoved(QWidget *from, QWidget *to);
+    bool holds(const QWidget *widget) const;
 
     ProjectPtr m_project;
     QPointer<QWidget> m_header;

@@ -5,6 +5,7 @@
 #include "agent/quotamodel.h"
 #include "appstore/appstoreview.h"
 #include "chat/bubble.h"
+#include "chat/chatannouncer.h"
 #include "chat/inputfield.h"
 #include "chat/messagelist.h"
 #include "chat/quotabadge.h"
@@ -111,6 +112,9 @@ ProjectView::ProjectView(WorkspacePtr workspace, QWidget *parent)
         showActions();
     });
     connect(ws, &Workspace::phoneChanged, this, &ProjectView::showActions);
+
+    // new entries and the start and end of the work are spoken where the keys are
+    new ChatAnnouncer(m_workspace, m_messageList);
 
     applyColors();
     showTitle();

@@ -352,7 +352,8 @@ void QuotaBadge::fillPopover()
         auto *text = textLabel(Kestrova::tr("Gerade aufgebraucht. Es geht weiter, sobald es sich erneuert."), hint,
                                Style::Text::callout);
         text->setWordWrap(true);
-        setTextColor(text, tintColor(Tint::orange, text->palette()));
+        setTextColor(
+            text, Style::readableOn(tintColor(Tint::orange, text->palette()), text->palette().color(QPalette::Window)));
         row->addWidget(icon, 0, Qt::AlignTop);
         row->addWidget(text, 1);
         column->addWidget(hint);

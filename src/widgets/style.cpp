@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Style {
@@ -263,6 +265,47 @@ QColor cardColor(const QPalette &palette)
     // halfway between the window and the text fields: a card lifts off without glaring
     return QColor((window.red() + 2 * base.red()) / 3, (window.green() + 2 * base.green()) / 3,
                   (window.blue() + 2 * base.blue()) / 3);
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor &ink, const QColor &background, double ratio)
+{
+    if (contrastRatio(ink, background) >= ratio) {
+        return ink;
+    }
+    // a little beyond, so that rounding to whole colour steps keeps it
+    const double aim = ratio + 0.05;
+    // towards black on a light background, towards white on a dark one, keeping the hue
+    const bool darken = contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background);
+    const QColor end = darken ? QColor(Qt::black) : QColor(Qt::white);
+    qreal low = 0;
+    qreal high = 1;
+    for (int step = 0; step < 12; ++step) {
+        const qreal middle = (low + high) / 2;
+        if (contrastRatio(blend(ink, end, middle), background) >= aim) {
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    QColor readable = blend(ink, end, high);
+    readable.setAlpha(ink.alpha());
+    return readable;
+}
+
+QColor blend(const QColor &base, const QColor &over, qreal share)
+{
+    return mix(base, over, share);
 }
 
 } // namespace Style

@@ -49,4 +49,12 @@ bool hasTabularFigures(const QFont &font);
 // The fill of grouped content (cards) standing on the window's background.
 QColor cardColor(const QPalette &palette);
 
+// The contrast of two opaque colours as the accessibility guidelines measure it, from 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+// `ink` darkened or lightened (away from `background`) just enough that text in it reaches
+// `ratio` against `background`; unchanged when it does already.
+QColor readableOn(const QColor &ink, const QColor &background, double ratio = 4.5);
+// `over` laid on `base` at this share (0 keeps `base`, 1 gives `over`).
+QColor blend(const QColor &base, const QColor &over, qreal share);
+
 } // namespace Style

@@ -22,6 +22,7 @@
 #include "widgets/disclosuresection.h"
 #include "widgets/linelimitedlabel.h"
 #include "widgets/spinner.h"
+#include "widgets/style.h"
 #include "widgets/symbols.h"
 
 #include <QApplication>
@@ -813,7 +814,9 @@ TEST_F(AppStoreViewTest, storeTextsShowPerLanguageWithTheirLengths)
     const auto text = [&](const QString &field) {
         return de->findChild<LineLimitedLabel *>(QStringLiteral("text-") + field);
     };
-    const QColor orange = tintColor(Tint::orange, counter(QStringLiteral("name"))->palette());
+    // orange made readable on the window
+    const QPalette shown = counter(QStringLiteral("name"))->palette();
+    const QColor orange = Style::readableOn(tintColor(Tint::orange, shown), shown.color(QPalette::Window));
     EXPECT_EQ(counter(QStringLiteral("name"))->text(), QStringLiteral("31/30"));
     EXPECT_EQ(counter(QStringLiteral("name"))->palette().color(QPalette::WindowText), orange);
     EXPECT_EQ(counter(QStringLiteral("description"))->text(), QStringLiteral("3000/4000"));
@@ -1093,7 +1096,9 @@ TEST_F(AppStoreViewTest, theFooterShowsProgressOverKeptMessages)
               (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei…")}))
         << "a cut text ends in an ellipsis";
     EXPECT_TRUE(problem->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(problem->palette().color(QPalette::WindowText), tintColor(Tint::orange, problem->palette()));
+    EXPECT_EQ(
+        problem->palette().color(QPalette::WindowText),
+        Style::readableOn(tintColor(Tint::orange, problem->palette()), problem->palette().color(QPalette::Window)));
 
     // busy: progress in place of the message, which comes back afterwards
     workspace->setBusy(true);
