@@ -1,22 +1,27 @@
 // `cat` of a large file through the terminal view on its pseudo-terminal, beside libvterm alone
 // on the same bytes (the floor): 20 MB of plain text and 20 MB of coloured `ls` output. The view
 // paints at its frame rate, as it does on screen; the final screens must be the same. Between
-// them: libvterm with a scroll-back, and the view fed the bytes without a pseudo-terminal.
+// them: libvterm with a scroll-back, and the view fed the bytes without a pseudo-terminal. Where
+// qterminal is installed, the same `cat` in it, for a Qt terminal people pick.
 #include "platform/l10n.h"
 #include "terminal/terminalemulatorview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -219,6 +224,61 @@ void viewCat(benchmark::State &state)
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(viewCat)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// qterminal running the same `cat`, timed from just before `cat` starts until qterminal has shown
+// its output and closed (it closes when its command ends), in a window of 80 x 24 cells with its
+// default font. Its settings live in a home of its own.
+void qterminalCat(benchmark::State &state)
+{
+    const QString qterminal = QStandardPaths::findExecutable(QStringLiteral("qterminal"));
+    if (qterminal.isEmpty()) {
+        state.SkipWithError("qterminal is not installed");
+        return;
+    }
+    const bool coloured = state.range(0) != 0;
+    const QString file = path(coloured);
+    const QString home = s_dir->filePath(QStringLiteral("qterminal-home"));
+    const QString settings = home + QStringLiteral("/.config/qterminal.org");
+    QDir().mkpath(settings);
+    QDir().mkpath(home + QStringLiteral("/run"));
+    QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString started = home + QStringLiteral("/started");
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QFile ini(settings + QStringLiteral("/qterminal.ini"));
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write("[General]\nAskOnExit=false\n[MainWindow]\nsize=@Size(820 580)\nfixedSize=@Size(820 580)\n");
+        }
+        ini.close();
+        QFile::remove(started);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(qterminal, {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                  QStringLiteral("date +%s%N > \"$0\"; exec cat \"$1\""), started, file});
+        process.waitForFinished(-1);
+        const auto end = std::chrono::system_clock::now();
+        QFile start(started);
+        bool ok = false;
+        const qint64 startNs = start.open(QIODevice::ReadOnly) ? start.readAll().trimmed().toLongLong(&ok) : 0;
+        if (!ok || process.exitStatus() != QProcess::NormalExit) {
+            state.SkipWithError("qterminal did not run cat");
+            return;
+        }
+        const qint64 endNs = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+        state.SetIterationTime(double(endNs - startNs) / 1e9);
+        bytes += QFileInfo(file).size();
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(qterminalCat)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
