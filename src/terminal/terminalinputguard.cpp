@@ -124,8 +124,7 @@ qsizetype sequenceLength(unsigned char c)
 
 QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
-    Output out;
-    out.bytes.reserve(size_t(output.size()) + 1);
+    Output out(output.size());
     const char *const end = output.data() + output.size();
     for (const char *at = output.data(); at != end;) {
         if (m_state == State::Normal && m_utf8.isEmpty() && isPrintableAscii(*at)) {
@@ -134,14 +133,15 @@ QByteArray TerminalInputGuard::filter(QByteArrayView output)
             while (at != end && isPrintableAscii(*at)) {
                 ++at;
             }
-            out.bytes.append(start, size_t(at - start));
+            out.put(QByteArrayView(start, at - start));
             m_lastGlyphNarrow = true;
             m_marks = 0;
             continue;
         }
         take(*at++, out);
     }
-    return QByteArray(out.bytes.data(), qsizetype(out.bytes.size()));
+    out.bytes.truncate(out.used);
+    return std::move(out.bytes);
 }
 
 QByteArray TerminalInputGuard::interject(QByteArrayView sequence)

@@ -4,7 +4,8 @@
 #include <QByteArrayView>
 #include <QList>
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 
 // Sits between a terminal's output and libvterm (0.1.4, the version Debian ships), whose parser
 // trusts what it reads: it writes past its 16-slot parameter array on a long control sequence, and
@@ -50,12 +51,38 @@ public:
     static constexpr int kMaxMarks = 16;
 
 private:
-    // What goes on to libvterm; a byte at a time, so cheaper to grow than a QByteArray.
+    // What goes on to libvterm, mostly a byte at a time: written into room made ahead, so a byte
+    // costs a compare and a store.
     struct Output
     {
-        std::string bytes;
-        void put(char c) { bytes.push_back(c); }
-        void put(QByteArrayView more) { bytes.append(more.data(), size_t(more.size())); }
+        explicit Output(qsizetype room)
+            : bytes(room + 16, Qt::Uninitialized)
+            , at(bytes.data())
+        {
+        }
+        QByteArray bytes;
+        char *at; // into bytes
+        qsizetype used = 0;
+        void grow(qsizetype more)
+        {
+            bytes.resize(std::max(bytes.size() * 2, used + more));
+            at = bytes.data();
+        }
+        void put(char c)
+        {
+            if (used == bytes.size()) [[unlikely]] {
+                grow(1);
+            }
+            at[used++] = c;
+        }
+        void put(QByteArrayView more)
+        {
+            if (used + more.size() > bytes.size()) [[unlikely]] {
+                grow(more.size());
+            }
+            std::memcpy(at + used, more.data(), size_t(more.size()));
+            used += more.size();
+        }
     };
 
     enum class State {
