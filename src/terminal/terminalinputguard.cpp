@@ -377,7 +377,7 @@ void TerminalInputGuard::csiByte(char c, Output &out)
             if (m_digits > 0 || c != '0') {
                 ++m_digits;
             }
-            if (m_parameters.size() < kMaxKeyboardParameters) {
+            if (m_leader && m_parameters.size() < kMaxKeyboardParameters) { // only requests with a leader read them
                 m_parameters.append(c);
             }
             csiPut(c, out);
@@ -390,7 +390,7 @@ void TerminalInputGuard::csiByte(char c, Output &out)
             }
             ++m_separators;
             m_digits = 0;
-            if (m_parameters.size() < kMaxKeyboardParameters) {
+            if (m_leader && m_parameters.size() < kMaxKeyboardParameters) { // only requests with a leader read them
                 m_parameters.append(c);
             }
             csiPut(c, out);
