@@ -310,6 +310,9 @@ int TerminalScreen::onPushLine(int columns, const VTermScreenCell *cells, void *
         TerminalCells oldest = std::move(self->m_scrollback.front());
         self->m_scrollback.pop_front();
         ++self->m_dropped;
+        if (oldest.capacity() < size_t(columns)) {
+            oldest.reserve(size_t(self->m_columns)); // grows at most once, then fits any line
+        }
         oldest.assign(cells, cells + columns);
         self->m_scrollback.push_back(std::move(oldest));
     } else {
