@@ -1,23 +1,30 @@
 // `cat` of a large file through the terminal view on its pseudo-terminal, beside libvterm alone
 // on the same bytes (the floor): 20 MB of plain text and 20 MB of coloured `ls` output. The view
 // paints at its frame rate, as it does on screen; the final screens must be the same. Between
-// them: libvterm with a scroll-back, and the view fed the bytes without a pseudo-terminal.
+// them: libvterm with a scroll-back, and the view fed the bytes without a pseudo-terminal. Where
+// qterminal is installed, the same `cat` in it, for a Qt terminal people pick.
 #include "platform/l10n.h"
 #include "terminal/terminalemulatorview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -114,10 +121,29 @@ QString screenText(VTermScreen *screen)
 
 QString s_floorScreen[2];
 
+// CPU seconds of this process and of the children it has waited for (`cat`, qterminal).
+double cpuSeconds()
+{
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    rusage self{};
+    rusage children{};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
+}
+
+// Bytes per CPU second, `cat` included where it runs: on a busy machine the wall time follows
+// the load, the CPU time much less.
+void reportCpu(benchmark::State &state, qint64 bytes, double cpu)
+{
+    state.counters["cpu_bytes_per_second"] = benchmark::Counter(cpu > 0 ? double(bytes) / cpu : 0);
+}
+
 void libvtermAlone(benchmark::State &state)
 {
     const bool coloured = state.range(0) != 0;
     const QByteArray bytes = received(coloured) + "\x1b[0m\r\n" + exitLine().toUtf8() + "\r\n";
+    const double cpu = cpuSeconds();
     for (auto _ : state) {
         VTerm *vt = vterm_new(kRows, kColumns);
         vterm_set_utf8(vt, 1);
@@ -131,6 +157,7 @@ void libvtermAlone(benchmark::State &state)
         vterm_free(vt);
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path(coloured)).size());
+    reportCpu(state, state.iterations() * QFileInfo(path(coloured)).size(), cpuSeconds() - cpu);
 }
 BENCHMARK(libvtermAlone)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -143,6 +170,7 @@ void libvtermWithScrollback(benchmark::State &state)
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, [](int, const VTermScreenCell *, void *) { return 1; },
         nullptr,
     };
+    const double cpu = cpuSeconds();
     for (auto _ : state) {
         VTerm *vt = vterm_new(kRows, kColumns);
         vterm_set_utf8(vt, 1);
@@ -155,6 +183,7 @@ void libvtermWithScrollback(benchmark::State &state)
         vterm_free(vt);
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path(coloured)).size());
+    reportCpu(state, state.iterations() * QFileInfo(path(coloured)).size(), cpuSeconds() - cpu);
 }
 BENCHMARK(libvtermWithScrollback)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -200,6 +229,7 @@ void viewCat(benchmark::State &state)
     const bool coloured = state.range(0) != 0;
     const QString file = path(coloured);
     qint64 bytes = 0;
+    const double cpu = cpuSeconds();
     for (auto _ : state) {
         TerminalEmulatorView view(QRect(0, 0, 600, 240));
         show(view);
@@ -217,8 +247,83 @@ void viewCat(benchmark::State &state)
         bytes += QFileInfo(file).size();
     }
     state.SetBytesProcessed(bytes);
+    reportCpu(state, bytes, cpuSeconds() - cpu);
 }
 BENCHMARK(viewCat)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// qterminal running `cat` on `file`, in a window of 80 x 24 cells with its default font and its
+// settings in a home of its own; qterminal closes when its command ends. The wall time from just
+// before `cat` starts until qterminal has closed, or nothing when it did not run.
+std::optional<double> qterminalCat(const QString &qterminal, const QString &file)
+{
+    const QString home = s_dir->filePath(QStringLiteral("qterminal-home"));
+    const QString settings = home + QStringLiteral("/.config/qterminal.org");
+    QDir().mkpath(settings);
+    QDir().mkpath(home + QStringLiteral("/run"));
+    QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString started = home + QStringLiteral("/started");
+    QFile ini(settings + QStringLiteral("/qterminal.ini"));
+    if (ini.open(QIODevice::WriteOnly)) {
+        ini.write("[General]\nAskOnExit=false\n[MainWindow]\nsize=@Size(820 580)\nfixedSize=@Size(820 580)\n");
+    }
+    ini.close();
+    QFile::remove(started);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(qterminal, {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+                              QStringLiteral("date +%s%N > \"$0\"; exec cat \"$1\""), started, file});
+    process.waitForFinished(-1);
+    const auto end = std::chrono::system_clock::now();
+    QFile start(started);
+    bool ok = false;
+    const qint64 startNs = start.open(QIODevice::ReadOnly) ? start.readAll().trimmed().toLongLong(&ok) : 0;
+    if (!ok || process.exitStatus() != QProcess::NormalExit) {
+        return std::nullopt;
+    }
+    const qint64 endNs = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+    return double(endNs - startNs) / 1e9;
+}
+
+// qterminal (Debian's Qt terminal) running the same `cat`, where it is installed. Its CPU time
+// leaves out what it spends starting and closing, measured with an empty file.
+void qterminalCat(benchmark::State &state)
+{
+    const QString qterminal = QStandardPaths::findExecutable(QStringLiteral("qterminal"));
+    if (qterminal.isEmpty()) {
+        state.SkipWithError("qterminal is not installed");
+        return;
+    }
+    const bool coloured = state.range(0) != 0;
+    const QString file = path(coloured);
+    const double idleStart = cpuSeconds();
+    if (!qterminalCat(qterminal, QStringLiteral("/dev/null"))) {
+        state.SkipWithError("qterminal did not run cat");
+        return;
+    }
+    const double idle = cpuSeconds() - idleStart;
+    qint64 bytes = 0;
+    const double cpu = cpuSeconds();
+    for (auto _ : state) {
+        const std::optional<double> seconds = qterminalCat(qterminal, file);
+        if (!seconds) {
+            state.SkipWithError("qterminal did not run cat");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        bytes += QFileInfo(file).size();
+    }
+    state.SetBytesProcessed(bytes);
+    reportCpu(state, bytes, cpuSeconds() - cpu - idle * double(state.iterations()));
+}
+BENCHMARK(qterminalCat)->ArgName("coloured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -66,6 +66,8 @@ struct TerminalEmulatorView::Private
     std::optional<Point> anchor;
     std::optional<Point> extent;
     bool selecting = false;
+    Point pressCell; // where the drag under way started
+    qreal pressX = 0;
     Qt::MouseButtons reported; // pressed buttons the program was told of
 
     Private(TerminalEmulatorView *view, int rows, int cols)
@@ -168,11 +170,29 @@ struct TerminalEmulatorView::Private
         return from <= p && p < to;
     }
 
-    Point pointAt(const QPointF &pos) const
+    // The cell under the pointer, the nearest one when it is outside the grid.
+    Point cellAt(const QPointF &pos) const
     {
-        const int row = std::clamp(int(pos.y() / cellHeight), 0, std::max(0, screen.rows() - 1));
-        const int col = std::clamp(int(pos.x() / cellWidth + 0.5), 0, screen.columns());
+        const int row = std::clamp(int(std::floor(pos.y() / cellHeight)), 0, std::max(0, screen.rows() - 1));
+        const int col = std::clamp(int(std::floor(pos.x() / cellWidth)), 0, screen.columns() - 1);
         return {screen.firstVisibleLine() + row, col};
+    }
+
+    // A drag selects every cell the pointer passed over, the cell it started in too; within that
+    // one cell, it takes the cell once the pointer has moved half its width.
+    void dragTo(const QPointF &pos)
+    {
+        const Point at = cellAt(pos);
+        if (pressCell < at) {
+            anchor = pressCell;
+            extent = Point{at.line, at.col + 1};
+        } else if (at < pressCell) {
+            anchor = Point{pressCell.line, pressCell.col + 1};
+            extent = at;
+        } else {
+            anchor = pressCell;
+            extent = std::abs(pos.x() - pressX) >= cellWidth / 2 ? Point{at.line, at.col + 1} : at;
+        }
     }
 
     // The program asked for the mouse, and Shift does not keep it for the view's selection.
@@ -581,7 +601,9 @@ void TerminalEmulatorView::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        d->anchor = d->extent = d->pointAt(event->position());
+        d->pressCell = d->cellAt(event->position());
+        d->pressX = event->position().x();
+        d->anchor = d->extent = d->pressCell;
         d->selecting = true;
         update();
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
@@ -592,7 +614,7 @@ void TerminalEmulatorView::mousePressEvent(QMouseEvent *event)
 void TerminalEmulatorView::mouseMoveEvent(QMouseEvent *event)
 {
     if (d->selecting) {
-        d->extent = d->pointAt(event->position());
+        d->dragTo(event->position());
         update();
     } else if (d->reported || d->reportsMouse(event->modifiers())) {
         // libvterm reports a move only in the mode that asked for it
@@ -613,7 +635,7 @@ void TerminalEmulatorView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     d->selecting = false;
-    d->extent = d->pointAt(event->position());
+    d->dragTo(event->position());
     if (QGuiApplication::clipboard()->supportsSelection() && d->hasSelection()) {
         QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
     }

@@ -14,6 +14,7 @@ constexpr QByteArrayView kRestoreCursor = "[?1048l";    // after an escape byte:
 constexpr QByteArrayView kReplacement = "\xef\xbf\xbd"; // U+FFFD
 constexpr qsizetype kMaxKeyboardParameters = 16;        // enough for any keyboard request
 constexpr qsizetype kMaxKittyFlags = 16;                // kitty keeps as many, dropping the oldest
+constexpr qsizetype kMaxHeld = 256; // longer than any mode list the parser would take: passed on as it is
 
 bool isPrintableAscii(char c)
 {
@@ -123,8 +124,7 @@ qsizetype sequenceLength(unsigned char c)
 
 QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
-    Output out;
-    out.bytes.reserve(size_t(output.size()) + 1);
+    Output out(output.size());
     const char *const end = output.data() + output.size();
     for (const char *at = output.data(); at != end;) {
         if (m_state == State::Normal && m_utf8.isEmpty() && isPrintableAscii(*at)) {
@@ -133,20 +133,23 @@ QByteArray TerminalInputGuard::filter(QByteArrayView output)
             while (at != end && isPrintableAscii(*at)) {
                 ++at;
             }
-            out.bytes.append(start, size_t(at - start));
+            out.put(QByteArrayView(start, at - start));
             m_lastGlyphNarrow = true;
             m_marks = 0;
             continue;
         }
         take(*at++, out);
     }
-    return QByteArray(out.bytes.data(), qsizetype(out.bytes.size()));
+    out.bytes.truncate(out.used);
+    return std::move(out.bytes);
 }
 
 QByteArray TerminalInputGuard::interject(QByteArrayView sequence)
 {
     m_state = State::Normal;
     leaveString();
+    m_holding = false; // the parser drops the sequence under way, so its held rest goes too
+    m_held.truncate(0);
     // the parser has not seen the start of an unfinished character: it goes on after the sequence
     const QByteArray held = std::exchange(m_utf8, QByteArray());
     const QByteArray out = filter(sequence);
@@ -220,6 +223,7 @@ void TerminalInputGuard::take(char c, Output &out)
     }
     if (u == 0x18 || u == 0x1a) { // CAN, SUB
         leaveString();
+        releaseHeld(out);
         m_state = State::Normal;
         out.put(c);
         return;
@@ -229,6 +233,7 @@ void TerminalInputGuard::take(char c, Output &out)
             m_state = State::EscapeInString;
             return;
         }
+        releaseHeld(out);
         m_state = State::Escape;
         m_escapeIntermediates = false;
         out.put(c);
@@ -348,8 +353,14 @@ void TerminalInputGuard::csiByte(char c, Output &out)
     if (m_state == State::CsiLeader) {
         if (u >= 0x3c && u <= 0x3f) {
             m_plain = false;
+            if (!m_leader && c == '?') {
+                m_holding = true;
+                m_held.truncate(0);
+            } else {
+                releaseHeld(out);
+            }
             m_leader = m_leader ? '\x01' : c; // more than one leader is nothing we read
-            out.put(c);
+            csiPut(c, out);
             return;
         }
         m_parameters.truncate(0);
@@ -366,10 +377,10 @@ void TerminalInputGuard::csiByte(char c, Output &out)
             if (m_digits > 0 || c != '0') {
                 ++m_digits;
             }
-            if (m_parameters.size() < kMaxKeyboardParameters) {
+            if (m_leader && m_parameters.size() < kMaxKeyboardParameters) { // only requests with a leader read them
                 m_parameters.append(c);
             }
-            out.put(c);
+            csiPut(c, out);
             return;
         }
         if (c == ';' || c == ':') {
@@ -379,10 +390,10 @@ void TerminalInputGuard::csiByte(char c, Output &out)
             }
             ++m_separators;
             m_digits = 0;
-            if (m_parameters.size() < kMaxKeyboardParameters) {
+            if (m_leader && m_parameters.size() < kMaxKeyboardParameters) { // only requests with a leader read them
                 m_parameters.append(c);
             }
-            out.put(c);
+            csiPut(c, out);
             return;
         }
         m_state = State::CsiIntermediates;
@@ -390,6 +401,7 @@ void TerminalInputGuard::csiByte(char c, Output &out)
     if (isIntermediate(u)) {
         m_plain = false;
         m_leader = 0;
+        releaseHeld(out);
         out.put(c);
         return;
     }
@@ -398,11 +410,62 @@ void TerminalInputGuard::csiByte(char c, Output &out)
     if (m_leader) {
         keyboardRequest(c);
     }
+    if (m_holding) {
+        endHeld(c, out);
+        return;
+    }
     if (c == 'b' && m_plain && !m_lastGlyphNarrow) {
         out.put(kCancel); // a repeat of a glyph that may be wide, or of none, is cancelled
         return;
     }
     out.put(c);
+}
+
+void TerminalInputGuard::csiPut(char c, Output &out)
+{
+    if (!m_holding) {
+        out.put(c);
+        return;
+    }
+    m_held.append(c);
+    if (m_held.size() >= kMaxHeld) {
+        releaseHeld(out);
+    }
+}
+
+// The held part goes on as it came: the sequence is not one that sets several modes.
+void TerminalInputGuard::releaseHeld(Output &out)
+{
+    if (m_holding) {
+        m_holding = false;
+        out.put(m_held);
+        m_held.truncate(0);
+    }
+}
+
+void TerminalInputGuard::endHeld(char final, Output &out)
+{
+    m_holding = false;
+    const QByteArray parameters = m_held.sliced(1); // after the "?"
+    if ((final == 'h' || final == 'l') && parameters.contains(';') && !parameters.contains(':')) {
+        bool first = true; // the parser is inside the sequence already: the first mode finishes it
+        for (const QByteArray &mode : parameters.split(';')) {
+            if (mode.isEmpty()) {
+                continue; // no mode
+            }
+            out.put(first ? QByteArrayView("?") : QByteArrayView("\x1b[?"));
+            out.put(mode);
+            out.put(final);
+            first = false;
+        }
+        if (!first) {
+            m_held.truncate(0);
+            return;
+        }
+    }
+    out.put(m_held);
+    out.put(final);
+    m_held.truncate(0);
 }
 
 bool TerminalInputGuard::extendedKeys() const

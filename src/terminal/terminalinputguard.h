@@ -4,7 +4,8 @@
 #include <QByteArrayView>
 #include <QList>
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 
 // Sits between a terminal's output and libvterm (0.1.4, the version Debian ships), whose parser
 // trusts what it reads: it writes past its 16-slot parameter array on a long control sequence, and
@@ -24,7 +25,9 @@
 //   writes past its buffer when a character left unfinished by one piece of text breaks in the next;
 //   a C1 control written as UTF-8 text (U+0080 to U+009F) is dropped, as terminals show nothing;
 // - a glyph keeps at most 16 combining characters: the parser stores every one, and looks through
-//   all of them for each new one, so a stream of them would stall it.
+//   all of them for each new one, so a stream of them would stall it;
+// - a DEC mode change with several modes ("CSI ? 1006;1000 h", as ncurses sends) becomes one
+//   sequence per mode: the parser applies only the first. It is held back until its final byte.
 // Everything else passes unchanged and in order. On the way it notes what libvterm does not track:
 // whether the program asked for modified keys of their own (xterm's modifyOtherKeys, "CSI > 4;n m",
 // or the kitty keyboard protocol's "CSI > flags u", "CSI = flags u" and "CSI < n u").
@@ -48,12 +51,38 @@ public:
     static constexpr int kMaxMarks = 16;
 
 private:
-    // What goes on to libvterm; a byte at a time, so cheaper to grow than a QByteArray.
+    // What goes on to libvterm, mostly a byte at a time: written into room made ahead, so a byte
+    // costs a compare and a store.
     struct Output
     {
-        std::string bytes;
-        void put(char c) { bytes.push_back(c); }
-        void put(QByteArrayView more) { bytes.append(more.data(), size_t(more.size())); }
+        explicit Output(qsizetype room)
+            : bytes(room + 16, Qt::Uninitialized)
+            , at(bytes.data())
+        {
+        }
+        QByteArray bytes;
+        char *at; // into bytes
+        qsizetype used = 0;
+        void grow(qsizetype more)
+        {
+            bytes.resize(std::max(bytes.size() * 2, used + more));
+            at = bytes.data();
+        }
+        void put(char c)
+        {
+            if (used == bytes.size()) [[unlikely]] {
+                grow(1);
+            }
+            at[used++] = c;
+        }
+        void put(QByteArrayView more)
+        {
+            if (used + more.size() > bytes.size()) [[unlikely]] {
+                grow(more.size());
+            }
+            std::memcpy(at + used, more.data(), size_t(more.size()));
+            used += more.size();
+        }
     };
 
     enum class State {
@@ -73,6 +102,9 @@ private:
     void leaveString();
     void csiByte(char c, Output &out);
     void keyboardRequest(char final);
+    void csiPut(char c, Output &out);
+    void releaseHeld(Output &out);
+    void endHeld(char final, Output &out);
 
     State m_state = State::Normal;
     int m_separators = 0;               // of the control sequence under way
@@ -81,6 +113,8 @@ private:
     bool m_plain = false;               // it has neither leader nor intermediates
     char m_leader = 0;                  // its leader ("<", "=", ">" or "?"), if any
     QByteArray m_parameters;            // its first parameter bytes, for the keyboard requests
+    bool m_holding = false;             // it may set several DEC modes: held back in m_held
+    QByteArray m_held;                  // its bytes after "CSI", from the "?" on
     bool m_escapeIntermediates = false; // the escape under way has intermediates
     // The last glyph printed is surely one cell wide. The parser repeats its last glyph (REP)
     // without a check: forever when there was none, past the line's end when it was wide.

@@ -130,6 +130,16 @@ std::optional<char> controlByte(int key)
     case Qt::Key_Question:
     case Qt::Key_8:
         return char(0x7f);
+    case Qt::Key_QuoteLeft:
+        return char(0x00);
+    case Qt::Key_BraceLeft:
+        return char(0x1b);
+    case Qt::Key_Bar:
+        return char(0x1c);
+    case Qt::Key_BraceRight:
+        return char(0x1d);
+    case Qt::Key_AsciiTilde:
+        return char(0x1e);
     default:
         return std::nullopt;
     }
@@ -152,7 +162,10 @@ Action encode(int key, Qt::KeyboardModifiers modifiers, const QString &text, boo
         return Special{*special, mod};
     }
     if (modifiers & kControl) {
-        const std::optional<char> byte = controlByte(key);
+        std::optional<char> byte = controlByte(key);
+        if (!byte && key > 0x20 && key < 0x7f) {
+            byte = char(key); // digits and punctuation without a control byte stay themselves, as in xterm
+        }
         if (!byte) {
             return {};
         }

@@ -310,13 +310,15 @@ int TerminalScreen::onPushLine(int columns, const VTermScreenCell *cells, void *
         TerminalCells oldest = std::move(self->m_scrollback.front());
         self->m_scrollback.pop_front();
         ++self->m_dropped;
+        if (oldest.capacity() < size_t(columns)) {
+            oldest.reserve(size_t(self->m_columns)); // grows at most once, then fits any line
+        }
         oldest.assign(cells, cells + columns);
         self->m_scrollback.push_back(std::move(oldest));
     } else {
-        TerminalCells line;
-        line.reserve(size_t(self->m_columns)); // room for any line of this width when it is reused
-        line.assign(cells, cells + columns);
-        self->m_scrollback.push_back(std::move(line));
+        // only the cells that show something: most lines are short, and a full-width reserve for
+        // each of thousands of lines costs more than the rare growth on reuse
+        self->m_scrollback.emplace_back(cells, cells + columns);
     }
     if (self->m_scroll > 0) {
         // keep the lines the person is reading in place while new output arrives

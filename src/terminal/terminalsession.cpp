@@ -22,9 +22,10 @@
 
 namespace {
 
-// Read per turn of the event loop: a process printing without pause never starves it.
-constexpr int kReadRounds = 4;
-constexpr size_t kReadSize = 65536;
+// Read per turn of the event loop, in as many reads as it takes (a pseudo-terminal hands out at
+// most 4 KB per read): big enough that the turn's own cost is small beside the parsing, small
+// enough that a process printing without pause never makes the window wait long.
+constexpr qsizetype kSliceBytes = 128 * 1024;
 
 int openMaster()
 {
@@ -237,31 +238,31 @@ void TerminalSession::flush()
 
 void TerminalSession::readAvailable()
 {
-    char buffer[kReadSize];
-    bool gotAny = false;
-    for (int round = 0; round < kReadRounds && m_master >= 0; ++round) {
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+    if (m_slice.size() != kSliceBytes) {
+        m_slice.resize(kSliceBytes);
+    }
+    qsizetype got = 0;
+    bool ended = false;
+    while (got < kSliceBytes && m_master >= 0) {
+        const ssize_t n = ::read(m_master, m_slice.data() + got, size_t(kSliceBytes - got));
         if (n > 0) {
-            gotAny = true;
-            m_reader(QByteArrayView(buffer, n));
+            got += n;
+        } else if (n < 0 && errno == EINTR) {
             continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            ended = true; // end of file, or EIO once every holder of the terminal's other side is gone
             break;
         }
-        closeMaster(); // end of file, or EIO once every holder of the terminal's other side is gone
-        if (gotAny) {
-            Q_EMIT read();
-            gotAny = false;
-        }
-        reapIfExited();
-        break;
     }
-    if (gotAny) {
+    if (got > 0) {
+        m_reader(QByteArrayView(m_slice.constData(), got));
         Q_EMIT read();
+    }
+    if (ended) {
+        closeMaster();
+        reapIfExited();
     }
 }
 

@@ -37,7 +37,8 @@ public:
     pid_t pid() const { return m_pid; }
 
 Q_SIGNALS:
-    // A slice of output was handed to the reader; more may wait for the next turn of the loop.
+    // A slice of output was handed to the reader, at most one per turn of the event loop; more may
+    // wait for the next turn.
     void read();
     // The process has ended and been reaped: its exit status, or 128 + the signal that ended it,
     // -1 when unknown; `signal` is the signal or 0.
@@ -61,4 +62,5 @@ private:
     QSocketNotifier *m_exitNotifier = nullptr;
     QTimer *m_exitPoll = nullptr;
     QByteArray m_pending;
+    QByteArray m_slice; // what one turn read, kept for the next
 };

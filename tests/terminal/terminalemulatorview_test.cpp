@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cerrno>
@@ -161,6 +162,83 @@ TEST_F(TerminalViewTest, wheelAndMouseReachFullScreenProgramsAsCommonTerminalsSe
     }
 }
 
+TEST_F(TerminalViewTest, programThatSetsSeveralMouseModesAtOnceGetsSgrReports)
+{
+    start(Tools::python3(), {QStringLiteral("-c"), kEchoKeys});
+    ASSERT_TRUE(showsText(QStringLiteral("keys-ready")));
+    const QFontMetricsF metrics(view.font());
+    const QPointF at(metrics.horizontalAdvance(QLatin1Char('M')) * 4.5, std::ceil(metrics.lineSpacing()) * 2.5);
+    struct Case
+    {
+        const char *name;
+        QByteArray modes; // as ncurses sends them, in one sequence
+        std::function<void()> act;
+        const char *hex;
+    };
+    const Case cases[] = {
+        {"SGR first: a click", "\x1b[?1049;1h\x1b[?1006;1000h",
+         [&] { QTest::mousePress(&view, Qt::LeftButton, {}, at.toPoint()); }, "1b5b3c303b353b334d"},
+        {"its release", "", [&] { QTest::mouseRelease(&view, Qt::LeftButton, {}, at.toPoint()); },
+         "1b5b3c303b353b336d"},
+        {"the wheel", "",
+         [&] {
+             QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(&view, &event);
+         },
+         "1b5b3c36353b353b334d"},
+        {"clicks first: a click", "\x1b[?1000;1006l\x1b[?1000;1006h",
+         [&] { QTest::mouseClick(&view, Qt::RightButton, {}, at.toPoint()); }, "1b5b3c323b353b334d"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.processOutput(c.modes);
+        c.act();
+        const QString expected = QStringLiteral("%1:%2").arg(++n).arg(QString::fromLatin1(c.hex));
+        ASSERT_TRUE(showsText(expected)) << view.screenText().toStdString();
+    }
+}
+
+TEST_F(TerminalViewTest, largeOutputArrivesWholeWhileTheWindowStaysResponsive)
+{
+    // 8 MB without pause, then numbered lines that fill the scroll-back
+    const QString program = QStringLiteral("import sys\n"
+                                           "sys.stdout.write(('y' * 79 + '\\n') * 100000)\n"
+                                           "for i in range(9000):\n"
+                                           "    sys.stdout.write('%06d %s\\n' % (i, 'x' * 70))\n");
+    view.resize(sizeFor(view, 100, 24));
+    int turns = 0; // of the event loop while output arrives
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    QObject::connect(&view, &TerminalEmulatorView::firstOutput, &tick, [&] { tick.start(0); });
+    QObject::connect(&view, &TerminalEmulatorView::processExited, &tick, &QTimer::stop);
+    QSignalSpy exited(&view, &TerminalEmulatorView::processExited);
+    start(Tools::python3(), {QStringLiteral("-c"), program});
+    ASSERT_TRUE(waitUntil([&] { return exited.count() == 1; }));
+    // each turn takes a bounded slice, so so much output takes many turns
+    EXPECT_GE(turns, 8);
+
+    QStringList history;
+    const int rows = view.gridSize().height();
+    for (int offset = view.scrollbackLineCount(); offset > -rows; offset -= rows) {
+        view.setScrollOffset(std::max(0, offset));
+        history << view.screenText().split(QLatin1Char('\n')).mid(std::max(0, -offset));
+    }
+    QStringList numbered;
+    QStringList expected;
+    for (const QString &line : history) {
+        if (!line.startsWith(QLatin1Char('y')) && !line.isEmpty() && line.front().isDigit()) {
+            numbered << line;
+        }
+    }
+    for (int i = 0; i < 9000; ++i) {
+        expected << QStringLiteral("%1 %2").arg(i, 6, 10, QLatin1Char('0')).arg(QString(70, QLatin1Char('x')));
+    }
+    EXPECT_EQ(numbered, expected);
+    EXPECT_EQ(history.filter(QStringLiteral("Der Prozess wurde beendet (Status 0).")).size(), 1);
+}
+
 TEST_F(TerminalViewTest, processThatEndsIsReapedAndTheViewSaysSo)
 {
     QSignalSpy exited(&view, &TerminalEmulatorView::processExited);
@@ -243,13 +321,47 @@ TEST_F(TerminalViewTest, dragSelectsTextThatCopyPutsOnTheClipboard)
 
     // from the start of the first row to the sixth character of the second
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(1, int(row / 2)));
-    QTest::mouseMove(&view, QPoint(int(column * 6), int(row * 1.5)));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(int(column * 6), int(row * 1.5)));
+    QTest::mouseMove(&view, QPoint(int(column * 5.5), int(row * 1.5)));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(int(column * 5.5), int(row * 1.5)));
     EXPECT_EQ(view.selectedText(), QStringLiteral("first-line\nsecond"));
 
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(&view, &copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first-line\nsecond"));
+}
+
+TEST_F(TerminalViewTest, dragSelectsEveryCellThePointerPassedOver)
+{
+    view.show();
+    view.processOutput("second-line");
+    const QFontMetricsF metrics(view.font());
+    const qreal row = std::ceil(metrics.lineSpacing());
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
+    struct Case
+    {
+        const char *name;
+        qreal from; // in cells
+        qreal to;
+        const char *selected;
+    };
+    const Case cases[] = {
+        {"from the right half of a cell", 1.75, 4.25, "econ"},
+        {"right to left", 4.25, 1.75, "econ"},
+        {"right to left from the right half", 4.75, 1.25, "econ"},
+        {"into the next cell's left half", 1.75, 2.1, "ec"},
+        {"within a cell, less than half of it", 1.25, 1.6, ""},
+        {"within a cell, half of it", 1.2, 1.8, "e"},
+        {"past the right edge", 7.5, 500, "line"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint from(int(std::round(column * c.from)), int(row / 2));
+        const QPoint to(int(std::round(column * c.to)), int(row / 2));
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+        EXPECT_EQ(view.selectedText(), QString::fromUtf8(c.selected));
+    }
 }
 
 } // namespace

@@ -96,6 +96,46 @@ TEST(TerminalInputGuardTest, controlSequencesKeepWhatTheParserCanHold)
     }
 }
 
+TEST(TerminalInputGuardTest, severalDecModesInOneSequenceBecomeOneSequenceEach)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"SGR mouse reports, then clicks (ncurses)", "\x1b[?1006;1000h", "\x1b[?1006h\x1b[?1000h"},
+        {"clicks, then SGR mouse reports", "\x1b[?1000;1006h", "\x1b[?1000h\x1b[?1006h"},
+        {"alternate screen and cursor keys", "a\x1b[?1049;1hb", "a\x1b[?1049h\x1b[?1hb"},
+        {"reset", "\x1b[?1006;1000;1002l", "\x1b[?1006l\x1b[?1000l\x1b[?1002l"},
+        {"empty modes are none", "\x1b[?;25;;7h", "\x1b[?25h\x1b[?7h"},
+        {"one mode is unchanged", "\x1b[?25l", "\x1b[?25l"},
+        {"no mode is unchanged", "\x1b[?h\x1b[?;h", "\x1b[?h\x1b[?;h"},
+        {"a control inside acts first", "\x1b[?1006;\r1000h", "\x1b[\r?1006h\x1b[?1000h"},
+        {"ANSI modes are unchanged", "\x1b[4;20h", "\x1b[4;20h"},
+        {"another leader is unchanged", "\x1b[>1;2h", "\x1b[>1;2h"},
+        {"two leaders are unchanged", "\x1b[??1;2h", "\x1b[??1;2h"},
+        {"with an intermediate it is another command", "\x1b[?1;2$p\x1b[?1;2 h", "\x1b[?1;2$p\x1b[?1;2 h"},
+        {"other finals are unchanged", "\x1b[?1;2m\x1b[?6;1n", "\x1b[?1;2m\x1b[?6;1n"},
+        {"sub-parameters are unchanged", "\x1b[?1:2h", "\x1b[?1:2h"},
+        {"cancelled", "\x1b[?1;2\x18x", "\x1b[?1;2\x18x"},
+        {"ended by another sequence", "\x1b[?1;2\x1b[?3;4h", "\x1b[?1;2\x1b[?3h\x1b[?4h"},
+        {"the parser's limits still hold", "\x1b[?" + parameters(20) + "h",
+         "\x1b[?1h" + QByteArray("\x1b[?1h").repeated(15)},
+        {"endless leading zeros pass as they are", "\x1b[?" + QByteArray(300, '0') + "1;2h",
+         "\x1b[?" + QByteArray(300, '0') + "1;2h"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filtered({c.in}), c.out);
+        for (qsizetype cut = 1; cut < c.in.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            EXPECT_EQ(filtered({c.in.first(cut), c.in.sliced(cut)}), c.out);
+        }
+    }
+}
+
 TEST(TerminalInputGuardTest, stringEndIsHandedOnWholeAcrossReads)
 {
     TerminalInputGuard guard;

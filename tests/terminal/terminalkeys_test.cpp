@@ -72,6 +72,41 @@ TEST(TerminalKeysTest, modifiedKeysSendWhatCommonTerminalsSend)
                    });
 }
 
+TEST(TerminalKeysTest, controlWithDigitsAndPunctuationSendsWhatXtermSends)
+{
+    expectKeys("", {
+                       {"Control+1", Qt::Key_1, kControl, {}, "1"},
+                       {"Control+9", Qt::Key_9, kControl, {}, "9"},
+                       {"Control+0", Qt::Key_0, kControl, {}, "0"},
+                       {"Control+comma", Qt::Key_Comma, kControl, {}, ","},
+                       {"Control+period", Qt::Key_Period, kControl, {}, "."},
+                       {"Control+semicolon", Qt::Key_Semicolon, kControl, {}, ";"},
+                       {"Control+equals", Qt::Key_Equal, kControl, {}, "="},
+                       {"Control+apostrophe", Qt::Key_Apostrophe, kControl, {}, "'"},
+                       {"Control+Shift+1", Qt::Key_Exclam, kControl | Qt::ShiftModifier, {}, "!"},
+                       {"Control+Alt+1",
+                        Qt::Key_1,
+                        kControl | Qt::AltModifier,
+                        {},
+                        "\x1b"
+                        "1"},
+                       // the digits with a C0 meaning keep it
+                       {"Control+2", Qt::Key_2, kControl, {}, QByteArray(1, '\0')},
+                       {"Control+3", Qt::Key_3, kControl, {}, "\x1b"},
+                       {"Control+4", Qt::Key_4, kControl, {}, "\x1c"},
+                       {"Control+5", Qt::Key_5, kControl, {}, "\x1d"},
+                       {"Control+6", Qt::Key_6, kControl, {}, "\x1e"},
+                       {"Control+7", Qt::Key_7, kControl, {}, "\x1f"},
+                       {"Control+8", Qt::Key_8, kControl, {}, "\x7f"},
+                       {"Control+slash", Qt::Key_Slash, kControl, {}, "\x1f"},
+                       {"Control+grave", Qt::Key_QuoteLeft, kControl, {}, QByteArray(1, '\0')},
+                       {"Control+brace", Qt::Key_BraceLeft, kControl, {}, "\x1b"},
+                       {"Control+bar", Qt::Key_Bar, kControl, {}, "\x1c"},
+                       {"Control+tilde", Qt::Key_AsciiTilde, kControl, {}, "\x1e"},
+                       {"Control with a key outside ASCII", Qt::Key_Adiaeresis, kControl, {}, ""},
+                   });
+}
+
 TEST(TerminalKeysTest, applicationModesChangeCursorKeysAndKeypadEnter)
 {
     // cursor keys (DECCKM) and keypad (DECKPAM) in application mode, as vim and less set them
