@@ -25,8 +25,8 @@
 #include "widgets/style.h"
 #include "widgets/symbols.h"
 
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -1403,6 +1403,8 @@ TEST_F(AppStoreViewTest, stepsBuiltAnewGiveTheFocusToTheCounterpartOfTheFocusedC
         view->raiseRefresh();
         EXPECT_EQ(QApplication::focusWidget(), c.focused());
     }
+}
+
 TEST_F(AppStoreViewTest, screenReadersHearWhatBadgesAndCopyFieldsAre)
 {
     ownIdentifier();
