@@ -718,7 +718,13 @@ TEST_F(MainWindowKeyboardTest, afterAMenuWasOpenedAndClosedF6LeavesTheTerminalIn
     window->menuBar()->setActiveAction(menu->menuAction());
     ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == menu; }));
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+    // the menu bar keeps the keys, to go on to another menu by the arrow keys
+    ASSERT_TRUE(waitUntil([&] { return !menu->isVisible() && focus() == window->menuBar(); }));
+    // as the window manager does once the popup has gone
+    ASSERT_TRUE(waitUntil([&] {
+        window->activateWindow();
+        return QGuiApplication::focusWindow() == window->windowHandle();
+    }));
 
     press(view->terminalFocusAction()->shortcut());
     EXPECT_EQ(focus(), view->sidebar()) << KeyboardAccess::describe({focus()}).join(u"").toStdString();
