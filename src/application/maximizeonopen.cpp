@@ -35,9 +35,14 @@ void MaximizeOnOpen::fill()
     m_fittedFrame = windowFrame(window);
     window->setGeometry(fittedGeometry(screen->availableGeometry(), m_fittedFrame));
     if (!m_window && m_fittedFrame.isNull()) {
-        // the frame is not known yet: the window manager moves the window into it once it has one
+        // the frame is not known yet: the window manager frames the window before it is exposed,
+        // activated or moved into the frame
         m_window = window;
         window->installEventFilter(this);
+        m_handle = window->windowHandle();
+        if (m_handle) {
+            m_handle->installEventFilter(this);
+        }
     }
 }
 
@@ -50,11 +55,16 @@ QMargins MaximizeOnOpen::windowFrame(const QWidget *window) const
 bool MaximizeOnOpen::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
-        windowFrame(m_window) != m_fittedFrame) {
+    const bool framing = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+                         type == QEvent::WindowActivate || type == QEvent::Expose;
+    if (m_window && (watched == m_window || watched == m_handle) && framing && windowFrame(m_window) != m_fittedFrame) {
         // once only: the frame is known now, and what the person does later stays theirs
         m_window->removeEventFilter(this);
         m_window.clear();
+        if (m_handle) {
+            m_handle->removeEventFilter(this);
+            m_handle.clear();
+        }
         QTimer::singleShot(0, this, &MaximizeOnOpen::fill);
     }
     return QObject::eventFilter(watched, event);

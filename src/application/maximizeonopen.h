@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QWindow>
 
 class QWidget;
+class QWindow;
 
 // Fills the available area of the screen (without menu bar, dock or panels) with the window
 // that holds `view`, frame included, once, one event-loop turn after it is made; later resizing
@@ -33,5 +35,6 @@ protected:
 private:
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_window; // watched until its frame is known
+    QPointer<QWindow> m_handle; // and its native window, which is exposed once framed
     QMargins m_fittedFrame;
 };

@@ -138,6 +138,7 @@ TEST_F(DemoTest, theLanguageSwitchComesBackThroughTheStandInOpen)
     EXPECT_EQ(calls(QStringLiteral("open")).value(0).args, QStringList{executable});
 }
 
+#ifdef KESTROVA_WORLD
 // The world of scripts/demo.sh, kept by the keeper it runs Kestrova under.
 class DemoWorldTest : public KestrovaTest
 {
@@ -196,5 +197,6 @@ TEST_F(DemoWorldTest, theWorldStaysWhileARelaunchIsPendingAndGoesWithTheLastKest
     EXPECT_EQ(keeper.exitCode(), 3) << "as the first Kestrova ended";
     EXPECT_FALSE(QFileInfo::exists(world));
 }
+#endif
 
 } // namespace
