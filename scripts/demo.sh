@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_BUILD_TESTS=ON
-cmake --build build -j "$(nproc)" --target kestrova kestrova_fake
+cmake --build build -j "$(nproc)" --target kestrova kestrova_fake kestrova_world
 
 # the names the test fixture installs the stand-in under (TestWorld::toolNames)
 tool_names=(xcrun xcodebuild xcode-select security openssl sips ditto open zsh sh env python3 claude codex)
@@ -42,23 +42,7 @@ export TMPDIR="$world/tmp"
 export KESTROVA_TOOLS_DIR="$tools"
 unset ANTHROPIC_API_KEY ANTHROPIC_AUTH_TOKEN CLAUDE_CODE_OAUTH_TOKEN OPENAI_API_KEY CODEX_API_KEY
 
-# Whether anything started in this world still runs: the language switch ends Kestrova and its
-# relaunch shell starts it again a moment later through the stand-in `open`.
-world_in_use() {
-    local environ
-    for environ in /proc/[0-9]*/environ; do
-        if grep -qzxF -- "KESTROVA_TOOLS_DIR=$tools" "$environ" 2>/dev/null; then
-            return 0
-        fi
-    done
-    return 1
-}
-
 echo "Kestrova demo world: $world (removed when the last Kestrova started in it exits)"
-status=0
-./build/bin/kestrova "$@" || status=$?
-# this shell's own look must not count: the scan runs without the world's variable
-while (unset KESTROVA_TOOLS_DIR; world_in_use); do
-    sleep 0.5
-done
-exit "$status"
+# the language switch ends Kestrova and a detached shell starts it again a moment later: the
+# keeper collects every process left behind and removes the world after the last one
+exec ./build/tests/fakes/kestrova_world "$world" ./build/bin/kestrova "$@"

@@ -11,6 +11,7 @@
 #include "setup/languagepicker.h"
 #include "setup/setupmodel.h"
 #include "setup/terminalcontroller.h"
+#include "widgets/windowplacement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -89,7 +90,8 @@ QMainWindow *KestrovaApp::newMainWindow()
     about->setMenuRole(QAction::AboutRole);
     menu->addAction(new CheckForUpdatesButton(&Updater::shared(), menu));
     menu->addSeparator();
-    QAction *settings = menu->addAction(Kestrova::tr("Einstellungen …"), this, &KestrovaApp::showSettings);
+    QAction *settings =
+        menu->addAction(Kestrova::tr("Einstellungen …"), this, [this, window] { showSettings(window); });
     settings->setMenuRole(QAction::PreferencesRole);
     settings->setShortcut(QKeySequence::Preferences);
     menu->addSeparator();
@@ -134,9 +136,16 @@ QWidget *KestrovaApp::settingsWindow()
     return m_settings;
 }
 
-void KestrovaApp::showSettings()
+void KestrovaApp::showSettings(QWidget *mainWindow)
 {
     QWidget *window = settingsWindow();
+    if (!mainWindow) {
+        const QList<QMainWindow *> windows = mainWindows();
+        mainWindow = windows.isEmpty() ? nullptr : windows.last();
+    }
+    if (!window->isVisible() && mainWindow) {
+        WindowPlacement::centreOn(window, mainWindow);
+    }
     window->show();
     window->raise();
     window->activateWindow();

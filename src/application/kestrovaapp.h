@@ -36,7 +36,9 @@ public:
     QList<QMainWindow *> mainWindows() const;
     // The settings window with the language switch, made on first use.
     QWidget *settingsWindow();
-    void showSettings();
+    // Shows the settings window, opening it centred on the main window it is asked from (none:
+    // the main window opened last).
+    void showSettings(QWidget *mainWindow = nullptr);
     void showAbout(QWidget *parent);
 
     // Runs the application until it quits (the Quit command, the last window closed, or SIGTERM,

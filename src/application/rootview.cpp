@@ -13,6 +13,7 @@
 #include "widgets/style.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -103,6 +104,13 @@ RootView::RootView(ProjectStore *store, SetupModel *setup, TerminalController *t
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+
+    // a menu bar takes the keys while the person goes through its menus, and gives them back
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now)) {
+            m_lastFocus = now;
+        }
+    });
 
     m_columns = new QSplitter(Qt::Horizontal, this);
     m_columns->setChildrenCollapsible(false);
@@ -281,9 +289,15 @@ QList<QAction *> RootView::viewActions() const
     return {m_sidebarAction, m_terminalAction, m_terminalFocusAction};
 }
 
-void RootView::switchTerminalFocus()
+QWidget *RootView::focusInContent() const
 {
     QWidget *focus = window()->focusWidget();
+    return focus && isAncestorOf(focus) ? focus : m_lastFocus.data();
+}
+
+void RootView::switchTerminalFocus()
+{
+    QWidget *focus = focusInContent();
     if (m_terminalPane && focus && m_terminalPane->isAncestorOf(focus)) {
         focusScreen();
         return;
@@ -641,7 +655,7 @@ void RootView::showTerminal(bool visible)
     m_terminalAction->setChecked(visible);
     if (visible && !m_terminalPane && m_terminal) {
         // keys typed "into the terminal" must never reach the chat as a wish
-        m_focusBeforeTerminal = window()->focusWidget();
+        m_focusBeforeTerminal = focusInContent();
         auto *pane = new TerminalPane(m_terminal, m_detailArea);
         pane->setMinimumHeight(140);
         pane->setBackgroundRole(QPalette::Base);

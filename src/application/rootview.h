@@ -128,6 +128,8 @@ private:
     void showDetail();
     void showTerminal(bool visible);
     void switchTerminalFocus();
+    // The control of this content that has the keys, or had them last while a menu bar has them.
+    QWidget *focusInContent() const;
     // Gives the keys back to the screen: to what had them before the terminal, else to the
     // detail screen's first control.
     void focusScreen();
@@ -162,6 +164,7 @@ private:
     QList<QPointer<QAction>> m_detailActions;
     QPointer<TerminalPane> m_terminalPane;
     QPointer<QWidget> m_focusBeforeTerminal;
+    QPointer<QWidget> m_lastFocus;
     QPointer<QToolBar> m_toolBar;
     QAction *m_sidebarAction = nullptr;
     QAction *m_terminalAction = nullptr;

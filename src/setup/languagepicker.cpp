@@ -6,6 +6,7 @@
 #include "runner/runner.h"
 #include "runner/tools.h"
 #include "widgets/symbols.h"
+#include "widgets/windowplacement.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -131,6 +132,8 @@ void LanguagePicker::askToRestart()
             cancel();
         }
     });
+    // over the window it asks for, not where a window manager puts a window that says nothing
+    WindowPlacement::centreOnShow(box, this);
     m_question = box;
     box->open();
 }

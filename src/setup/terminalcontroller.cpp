@@ -4,8 +4,7 @@
 #include "terminal/terminalemulatorview.h"
 
 #include <QFontDatabase>
-
-#include <utility>
+#include <QTimer>
 
 namespace {
 
@@ -25,8 +24,18 @@ TerminalController::TerminalController(const ViewFactory &makeView, QObject *par
     : QObject(parent)
     , m_view(makeView(QRect(0, 0, 600, 240)))
 {
-    connect(m_view, &TerminalEmulatorView::firstOutput, this, [this] { m_view->send(std::exchange(m_held, {})); });
-    connect(m_view, &TerminalEmulatorView::processExited, this, [this] { m_held.clear(); });
+    m_promptCheck = new QTimer(this);
+    m_promptCheck->setInterval(kPromptCheckMs);
+    connect(m_promptCheck, &QTimer::timeout, this, [this] { typeHeld(true); });
+    // a shell prints its prompt when it has the terminal back
+    connect(m_view, &TerminalEmulatorView::output, this, [this] {
+        m_outputSinceTick = true;
+        typeHeld();
+    });
+    connect(m_view, &TerminalEmulatorView::processExited, this, [this] {
+        m_held.clear();
+        m_promptCheck->stop();
+    });
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(12);
     font.setWeight(QFont::Normal);
@@ -85,26 +94,59 @@ void TerminalController::run(const QString &command, bool run, const std::option
 {
     setVisible(true);
     startShell();
+    QStringList pieces;
     if (folder) {
         QString quoted = *folder;
         quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-        type(QStringLiteral("cd '") + quoted + QStringLiteral("'\n"));
+        pieces << QStringLiteral("cd '") + quoted + QStringLiteral("'\n");
     }
-    type(run ? command + QLatin1Char('\n') : command);
+    pieces << (run ? command + QLatin1Char('\n') : command);
+    m_held << pieces;
+    typeHeld();
     if (m_view->window() != m_view) {
         m_view->setFocus(Qt::OtherFocusReason); // the person's keys go to the terminal
     }
 }
 
-void TerminalController::type(const QString &text)
+void TerminalController::typeHeld(bool tick)
 {
-    if (m_view->isRunning() && !m_view->hasPrinted()) {
-        // typed before the shell set up its line editor, the terminal would echo the text and
-        // the editor draw it once more: it waits for the shell's first output, its prompt
-        m_held += text;
-        return;
+    while (!m_held.isEmpty()) {
+        // a view whose shell never started takes the text as it is
+        if (m_view->isRunning() && !shellAtPrompt(tick)) {
+            m_promptCheck->start();
+            return;
+        }
+        const QStringList pieces = m_held.takeFirst();
+        for (const QString &piece : pieces) {
+            m_view->send(piece);
+        }
+        m_mayRun = pieces.last().endsWith(QLatin1Char('\n'));
+        m_jobSeen = false;
+        m_quietTicks = 0;
+        tick = false;
     }
-    m_view->send(text);
+    m_promptCheck->stop();
+}
+
+bool TerminalController::shellAtPrompt(bool tick)
+{
+    // typed before the shell set up its line editor, the terminal would echo the text and the
+    // editor draw it once more: the first command waits for the shell's first output, its prompt
+    if (!m_view->hasPrinted()) {
+        return false;
+    }
+    if (!m_view->processOwnsTerminal()) {
+        // a program the shell started reads what is typed: a password would be typed there
+        m_jobSeen = true;
+        m_quietTicks = 0;
+        m_outputSinceTick = false;
+        return false;
+    }
+    if (tick) {
+        m_quietTicks = m_outputSinceTick ? 0 : m_quietTicks + 1;
+        m_outputSinceTick = false;
+    }
+    return !m_mayRun || m_jobSeen || m_quietTicks >= kQuietTicks;
 }
 
 QStringList TerminalController::environmentList(const Environment &environment)

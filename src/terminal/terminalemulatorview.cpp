@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -258,6 +259,7 @@ TerminalEmulatorView::TerminalEmulatorView(const QRect &frame, QWidget *parent)
     const int cols = std::max(2, int(frame.width() / std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')))));
     const int rows = std::max(1, int(frame.height() / std::max<qreal>(1, std::ceil(metrics.lineSpacing()))));
     d = std::make_unique<Private>(this, rows, cols);
+    connect(&d->session, &TerminalSession::read, this, &TerminalEmulatorView::output);
     setGeometry(frame);
     d->updateMetrics();
     d->screen.setColours(palette().color(QPalette::Text), palette().color(QPalette::Base));
@@ -298,6 +300,16 @@ bool TerminalEmulatorView::isRunning() const
 qint64 TerminalEmulatorView::processId() const
 {
     return d->session.pid();
+}
+
+bool TerminalEmulatorView::processOwnsTerminal() const
+{
+    const pid_t pid = d->session.pid();
+    if (!d->session.running() || pid <= 0) {
+        return false;
+    }
+    const pid_t group = ::getpgid(pid);
+    return group > 0 && d->session.foregroundGroup() == group;
 }
 
 QSize TerminalEmulatorView::gridSize() const

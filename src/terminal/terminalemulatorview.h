@@ -34,6 +34,8 @@ public:
     bool hasPrinted() const;
     // The running (or last) process's id, 0 before a start.
     qint64 processId() const;
+    // Whether the process itself reads what is typed, not a job it started in the foreground.
+    bool processOwnsTerminal() const;
     // Columns and rows of the terminal grid.
     QSize gridSize() const;
     // The visible rows (scroll-back included when scrolled back), trailing blanks removed.
@@ -61,6 +63,8 @@ Q_SIGNALS:
     void processExited(int status);
     // The process printed for the first time.
     void firstOutput();
+    // The process (or a job of it) printed something.
+    void output();
 
 protected:
     // Shows bytes as if the process had printed them.

@@ -209,6 +209,11 @@ void TerminalSession::write(const QByteArray &bytes)
     flush();
 }
 
+pid_t TerminalSession::foregroundGroup() const
+{
+    return m_master >= 0 ? ::tcgetpgrp(m_master) : -1;
+}
+
 void TerminalSession::resize(QSize grid, QSize pixels)
 {
     if (m_master >= 0) {

@@ -35,6 +35,8 @@ public:
 
     bool running() const { return m_running; }
     pid_t pid() const { return m_pid; }
+    // The process group the terminal hands what is typed to; -1 when there is none.
+    pid_t foregroundGroup() const;
 
 Q_SIGNALS:
     // A slice of output was handed to the reader, at most one per turn of the event loop; more may

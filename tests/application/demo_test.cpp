@@ -9,11 +9,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 // The demo of scripts/demo.sh: its scenario must carry a person through the whole product.
 namespace {
@@ -133,5 +137,66 @@ TEST_F(DemoTest, theLanguageSwitchComesBackThroughTheStandInOpen)
     ASSERT_TRUE(waitUntil([&] { return readFile(folder + QStringLiteral("/marker")) == "started 0\n"; }));
     EXPECT_EQ(calls(QStringLiteral("open")).value(0).args, QStringList{executable});
 }
+
+#ifdef KESTROVA_WORLD
+// The world of scripts/demo.sh, kept by the keeper it runs Kestrova under.
+class DemoWorldTest : public KestrovaTest
+{
+protected:
+    // Whether the process has ended and been collected by its parent.
+    static bool gone(const QString &pid)
+    {
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        return stat.isEmpty();
+    }
+    static void release(const QString &fifo)
+    {
+        QFile gate(fifo);
+        ASSERT_TRUE(gate.open(QIODevice::WriteOnly)); // waits for the reader
+        gate.write("go\n");
+    }
+
+    const QString world = TestWorld::temp() + QStringLiteral("/world");
+    const QString marks = TestWorld::temp() + QStringLiteral("/marks");
+};
+
+TEST_F(DemoWorldTest, theWorldStaysWhileARelaunchIsPendingAndGoesWithTheLastKestrova)
+{
+    QDir().mkpath(world + QStringLiteral("/tools"));
+    QDir().mkpath(marks);
+    for (const char *gate : {"/relaunch", "/quit"}) {
+        ASSERT_EQ(::mkfifo((marks + QLatin1String(gate)).toLocal8Bit().constData(), 0600), 0);
+    }
+    // Kestrova after "Neu starten": a detached shell that starts it again after a pause (here:
+    // until the test opens the gate), then it ends; the second Kestrova runs until it is quit
+    const QString relaunch =
+        writeFile(marks + QStringLiteral("/relaunch.sh"),
+                  "read line < \"$1/relaunch\"\n"
+                  "( exec /bin/sh -c 'echo $$ > \"$0/second\"; read line < \"$0/quit\"' \"$1\" & )\n");
+    const QString first = QStringLiteral("echo $$ > \"$0/first\"; ( /bin/sh \"$1\" \"$0\" </dev/null & ); exit 3");
+
+    QProcess keeper;
+    keeper.start(QStringLiteral(KESTROVA_WORLD),
+                 {world, QStringLiteral("/bin/sh"), QStringLiteral("-c"), first, marks, relaunch});
+    ASSERT_TRUE(keeper.waitForStarted(-1));
+    ASSERT_TRUE(waitUntil([&] {
+        const QString pid = QString::fromLatin1(readFile(marks + QStringLiteral("/first"))).trimmed();
+        return !pid.isEmpty() && gone(pid);
+    }));
+    EXPECT_EQ(keeper.state(), QProcess::Running) << "the relaunch is pending";
+    EXPECT_TRUE(QFileInfo::exists(world + QStringLiteral("/tools")));
+
+    release(marks + QStringLiteral("/relaunch"));
+    ASSERT_TRUE(waitUntil([&] { return !readFile(marks + QStringLiteral("/second")).isEmpty(); }));
+    EXPECT_EQ(keeper.state(), QProcess::Running) << "the relaunched Kestrova runs";
+    EXPECT_TRUE(QFileInfo::exists(world + QStringLiteral("/tools")));
+
+    release(marks + QStringLiteral("/quit"));
+    ASSERT_TRUE(keeper.waitForFinished(-1));
+    EXPECT_EQ(keeper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(keeper.exitCode(), 3) << "as the first Kestrova ended";
+    EXPECT_FALSE(QFileInfo::exists(world));
+}
+#endif
 
 } // namespace

@@ -14,8 +14,11 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -93,6 +96,38 @@ TEST_F(KestrovaAppTest, mainWindowHoldsTheRootViewToolbarAndApplicationMenu)
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Dialog);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Einstellungen"));
+}
+
+TEST_F(KestrovaAppTest, settingsAndTheRestartQuestionOpenCentredOnTheWindowTheyBelongTo)
+{
+    KestrovaApp app;
+    QMainWindow *window = app.newMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // a window the person made smaller and put off-centre
+    const QRect area = window->screen()->availableGeometry();
+    const QRect placed(area.topLeft() + QPoint(area.width() / 2, area.height() / 3), area.size() / 2);
+    window->setMinimumSize(0, 0);
+    window->setGeometry(placed);
+    ASSERT_TRUE(waitUntil([&] { return window->geometry() == placed; }));
+
+    QAction *settings = window->menuBar()->actions()[0]->menu()->actions()[3];
+    ASSERT_EQ(settings->text(), QStringLiteral("Einstellungen …"));
+    settings->trigger();
+    QWidget *settingsWindow = app.settingsWindow();
+    ASSERT_TRUE(settingsWindow->isVisible());
+    const auto offset = [](const QWidget *one, const QWidget *other) {
+        return (one->frameGeometry().center() - other->frameGeometry().center()).manhattanLength();
+    };
+    EXPECT_LE(offset(settingsWindow, window), 2);
+
+    auto *picker = settingsWindow->findChild<LanguagePicker *>();
+    ASSERT_NE(picker, nullptr);
+    picker->choose(QStringLiteral("en"));
+    ASSERT_NE(picker->question(), nullptr);
+    ASSERT_TRUE(picker->question()->isVisible());
+    EXPECT_LE(offset(picker->question(), settingsWindow), 2);
+    picker->question()->reject();
 }
 
 TEST_F(KestrovaAppTest, newWindowOpensAnotherWindowOnTheSameAppsWithItsOwnSelectionAndStartup)

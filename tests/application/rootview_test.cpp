@@ -28,6 +28,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -526,6 +527,52 @@ TEST(MaximizeOnOpenTest, fillsTheAvailableAreaOnceAndThenLeavesTheSizeAlone)
     EXPECT_EQ(window.size(), QSize(320, 240));
 }
 
+TEST(MaximizeOnOpenTest, theWholeFrameTitleBarIncludedFillsTheAvailableArea)
+{
+    // a 1512 x 982 screen whose window manager puts a title bar and thin borders around windows
+    const QRect area(0, 25, 1512, 957);
+    const QMargins frame(1, 24, 1, 1);
+    const QRect inside = MaximizeOnOpen::fittedGeometry(area, frame);
+    EXPECT_EQ(inside, QRect(1, 49, 1510, 932));
+    EXPECT_EQ(inside.marginsAdded(frame), area);
+    EXPECT_EQ(MaximizeOnOpen::fittedGeometry(area, QMargins()), area) << "no frame: the inside fills it";
+}
+
+// A window manager that frames the window only some time after it is shown.
+class LateFrame : public MaximizeOnOpen
+{
+public:
+    using MaximizeOnOpen::MaximizeOnOpen;
+    QMargins frame;
+
+protected:
+    QMargins windowFrame(const QWidget *) const override { return frame; }
+};
+
+TEST(MaximizeOnOpenTest, aFrameThatBecomesKnownAfterShowingIsFittedOnceThenThePersonDecides)
+{
+    QWidget window;
+    auto *content = new QWidget(&window);
+    window.resize(300, 200);
+    auto *maximize = new LateFrame(content);
+    window.show();
+    const QRect area = window.screen()->availableGeometry();
+    // the inside fills the area (the test platform keeps its own thin frame on the screen)
+    ASSERT_TRUE(waitUntil([&] { return window.size() == area.size(); }));
+
+    // the window manager frames it and moves the inside into its frame
+    maximize->frame = QMargins(2, 28, 2, 2);
+    window.move(window.pos() + QPoint(2, 28));
+    ASSERT_TRUE(waitUntil([&] { return window.geometry() == area.marginsRemoved(maximize->frame); }))
+        << "inside at " << window.geometry().x() << "," << window.geometry().y();
+
+    // later moves and frames are the person's own
+    maximize->frame = QMargins(4, 30, 4, 4);
+    window.setGeometry(QRect(area.topLeft() + QPoint(40, 60), QSize(320, 240)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.geometry(), QRect(area.topLeft() + QPoint(40, 60), QSize(320, 240)));
+}
+
 } // namespace
 
 // The main window as the application makes it: a root view with its toolbar, on the fixture's
@@ -655,4 +702,39 @@ TEST_F(MainWindowKeyboardTest, theToolbarActionsAndTheWayOutOfTheTerminalWorkByK
     ASSERT_NE(focus(), nullptr);
     EXPECT_TRUE(view->detailContent()->isAncestorOf(focus()) || focus() == view->detailContent())
         << KeyboardAccess::describe({focus()}).join(u"").toStdString();
+}
+
+TEST_F(MainWindowKeyboardTest, afterAMenuWasOpenedAndClosedF6LeavesTheTerminalInOnePress)
+{
+    QMenu *menu = window->menuBar()->addMenu(QStringLiteral("Darstellung"));
+    menu->addActions(view->viewActions());
+    const ProjectPtr project = store->create(QStringLiteral("Gießplan"));
+    view->setSelection(RootView::ProjectRow{project->id()});
+    view->sidebar()->setFocus();
+    press(view->terminalAction()->shortcut());
+    ASSERT_TRUE(inTerminal());
+
+    // the person opens the menu and closes it again without choosing
+    window->menuBar()->setActiveAction(menu->menuAction());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == menu; }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    // the menu bar keeps the keys, to go on to another menu by the arrow keys
+    ASSERT_TRUE(waitUntil([&] { return !menu->isVisible() && focus() == window->menuBar(); }));
+    // as the window manager does once the popup has gone
+    ASSERT_TRUE(waitUntil([&] {
+        window->activateWindow();
+        return QGuiApplication::focusWindow() == window->windowHandle();
+    }));
+
+    press(view->terminalFocusAction()->shortcut());
+    EXPECT_EQ(focus(), view->sidebar()) << KeyboardAccess::describe({focus()}).join(u"").toStdString();
+    // the next key lands where the keys are
+    press(QKeySequence(Qt::Key_Home));
+    EXPECT_EQ(view->selection(), std::optional<RootView::Sel>(RootView::SetupRow{}));
+
+    // and back in, and out again, one press each
+    press(view->terminalFocusAction()->shortcut());
+    EXPECT_TRUE(inTerminal());
+    press(view->terminalFocusAction()->shortcut());
+    EXPECT_EQ(focus(), view->sidebar());
 }

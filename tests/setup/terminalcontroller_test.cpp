@@ -230,4 +230,55 @@ TEST_F(TerminalShellTest, commandTypedBeforeTheShellIsReadyShowsOnceAfterItsProm
         << view->screenText().toStdString();
 }
 
+// The shell's own process has the terminal again: a job it started has ended.
+bool atPrompt(const TerminalEmulatorView *view)
+{
+    return view->isRunning() && view->hasPrinted() && view->processOwnsTerminal();
+}
+
+// A job of the shell reads the terminal, as sudo does while it asks for a password.
+bool jobReads(const TerminalEmulatorView *view)
+{
+    return view->isRunning() && view->hasPrinted() && !view->processOwnsTerminal();
+}
+
+TEST_F(TerminalShellTest, aRepairWaitsWhileAProgramReadsTheTerminalAndIsTypedOnceTheShellIsBack)
+{
+    TerminalController controller;
+    TerminalEmulatorView *view = controller.view();
+    controller.run(QStringLiteral("sh -c 'read x; echo got-$x'"), true);
+    ASSERT_TRUE(waitUntil([&] { return jobReads(view); })) << view->screenText().toStdString();
+
+    controller.run(QStringLiteral("echo second-$((40+2))"), true);
+    view->send(QStringLiteral("answer\n")); // the person answers the program
+    ASSERT_TRUE(waitUntil([&] { return view->screenText().contains(QLatin1String("second-42\n")); }))
+        << view->screenText().toStdString();
+    EXPECT_TRUE(view->screenText().contains(QLatin1String("got-answer\n"))) << view->screenText().toStdString();
+    EXPECT_FALSE(view->screenText().contains(QLatin1String("got-echo"))) << view->screenText().toStdString();
+    EXPECT_TRUE(atPrompt(view));
+}
+
+TEST_F(TerminalShellTest, twoWaitingRepairsAreTypedOneAtATimeEachIntoTheShell)
+{
+    TerminalController controller;
+    TerminalEmulatorView *view = controller.view();
+    controller.run(QStringLiteral("sh -c 'read x; echo got-$x'"), true);
+    ASSERT_TRUE(waitUntil([&] { return jobReads(view); })) << view->screenText().toStdString();
+
+    // both wait; the first asks for input itself, which the second must not become
+    controller.run(QStringLiteral("sh -c 'read y; echo got2-$y'"), true);
+    controller.run(QStringLiteral("echo third-$((1+2))"), true);
+    view->send(QStringLiteral("one\n"));
+    // the second is on the screen once typed, and then it is its program that reads
+    ASSERT_TRUE(waitUntil([&] {
+        return view->screenText().contains(QLatin1String("read y; echo got2-$y'")) && jobReads(view);
+    })) << view->screenText().toStdString();
+    view->send(QStringLiteral("two\n"));
+    ASSERT_TRUE(waitUntil([&] { return view->screenText().contains(QLatin1String("third-3\n")); }))
+        << view->screenText().toStdString();
+    EXPECT_TRUE(view->screenText().contains(QLatin1String("got2-two\n"))) << view->screenText().toStdString();
+    EXPECT_TRUE(view->screenText().contains(QLatin1String("got-one\n"))) << view->screenText().toStdString();
+    EXPECT_FALSE(view->screenText().contains(QLatin1String("got2-echo"))) << view->screenText().toStdString();
+}
+
 } // namespace
