@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <numeric>
 
@@ -121,32 +120,29 @@ void ProjectStore::load()
     const QStringList names = TextFiles::namesIn(folder);
     // the folders are read and decoded side by side, each into its own place, so the results keep
     // the listing order and the list never grows while they come in
-    // each reading thread also makes the Project and hands it to the GUI thread, and works out
-    // the key it is sorted by, so the GUI thread only puts them in order
+    // each reading thread also works out the key its project is sorted by, so the GUI thread
+    // only puts them in order and makes the Projects
     struct Read
     {
-        ProjectPtr project;
+        std::optional<LoadedProject> project;
         qint64 created = 0;
     };
     QList<Read> read(names.size());
     Read *const places = read.data();
-    QThread *const gui = thread();
-    Runner::forEachOnPool(names.size(), [&folder, &names, places, gui](qsizetype i) {
-        const std::optional<LoadedProject> project = loadProject(TextFiles::inFolder(folder, names.at(i)));
-        if (!project) {
-            return;
+    Runner::forEachOnPool(names.size(), [&folder, &names, places](qsizetype i) {
+        places[i].project = loadProject(TextFiles::inFolder(folder, names.at(i)));
+        if (places[i].project) {
+            places[i].created = places[i].project->info.created.toMSecsSinceEpoch();
         }
-        auto made = std::make_shared<Project>(project->dir, project->info, project->infoBytes,
-                                              std::optional<TextFiles::FileStamp>(project->infoStamp));
-        made->moveToThread(gui);
-        places[i] = Read{std::move(made), project->info.created.toMSecsSinceEpoch()};
     });
     read.removeIf([](const Read &entry) { return !entry.project; });
     std::stable_sort(read.begin(), read.end(), [](const Read &a, const Read &b) { return a.created > b.created; });
     QList<ProjectPtr> loaded;
     loaded.reserve(read.size());
-    for (Read &entry : read) {
-        loaded.append(std::move(entry.project));
+    for (const Read &entry : read) {
+        const LoadedProject &project = *entry.project;
+        loaded.append(std::make_shared<Project>(project.dir, project.info, project.infoBytes,
+                                                std::optional<TextFiles::FileStamp>(project.infoStamp)));
     }
     setProjects(loaded);
     m_chatsUnread = true;
