@@ -4,6 +4,7 @@
 #include "appstore/appstore.h"
 #include "appstore/bundleid.h"
 #include "appstore/bundleidstep.h"
+#include "appstore/devicework.h"
 #include "appstore/iconstep.h"
 #include "appstore/publish.h"
 #include "appstore/reviewstep.h"
@@ -20,6 +21,7 @@
 #include "platform/textfiles.h"
 #include "runner/runner.h"
 #include "widgets/linelimitedlabel.h"
+#include "widgets/screenfit.h"
 #include "widgets/spinner.h"
 #include "widgets/style.h"
 
@@ -77,34 +79,6 @@ QHash<const Project *, quint64> &newestIconImports()
     return s_newest;
 }
 quint64 s_iconImports = 0;
-
-// A capture or an upload: build and device commands that report their stages, can be stopped,
-// and end with a problem or none.
-using DeviceWork =
-    std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<Project>, StepSink, Runner::Cancel)>;
-
-// Runs the work as one operation of the workspace, unless another one holds it (also one that
-// started while an agent request was answered); its problem goes to the sheet when it is still
-// open. True when the work ran to its end, was not stopped and reported no problem.
-QCoro::Task<bool> runDeviceWork(QPointer<AppStoreView> view, WorkspacePtr workspace, ProjectPtr project,
-                                DeviceWork work)
-{
-    const std::optional<Workspace::Operation> operation = workspace->beginOperation();
-    if (!operation) {
-        co_return false;
-    }
-    const StepSink progress = workspace->stepSink(*operation);
-    // started outside the co_await: the call's own argument copies are no part of its expression
-    QCoro::Task<std::optional<QString>> running = work(project, progress, workspace->commands(*operation));
-    const std::optional<QString> problem = co_await std::move(running);
-    // a stopped operation leaves the footer as the stop left it
-    const bool stopped = !workspace->isCurrent(*operation);
-    if (view && !stopped) {
-        view->setProblem(problem);
-    }
-    workspace->endOperation(*operation);
-    co_return !stopped && !problem;
-}
 
 void collectInOrder(QWidget *widget, QList<QWidget *> &order);
 
@@ -368,27 +342,12 @@ void AppStoreView::restorePlace()
 
 QSize AppStoreView::fittedSize(int availableHeight)
 {
-    return QSize(kSheetSize.width(), qBound(1, availableHeight, kSheetSize.height()));
+    return ScreenFit::fittedSize(kSheetSize, availableHeight);
 }
 
 QRect AppStoreView::fittedGeometry(const QRect &available, const QMargins &frame, const QRect &current)
 {
-    const QSize size = fittedSize(available.height() - frame.top() - frame.bottom());
-    QRect outer(current.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
-    if (outer.bottom() > available.bottom()) {
-        outer.moveBottom(available.bottom());
-    }
-    if (outer.right() > available.right()) {
-        outer.moveRight(available.right());
-    }
-    // the title bar, by which the sheet is moved, wins over the bottom edge
-    if (outer.top() < available.top()) {
-        outer.moveTop(available.top());
-    }
-    if (outer.left() < available.left()) {
-        outer.moveLeft(available.left());
-    }
-    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size);
+    return ScreenFit::fittedGeometry(kSheetSize, available, frame, current);
 }
 
 QMargins AppStoreView::windowFrame() const
@@ -586,8 +545,8 @@ QCoro::Task<> AppStoreView::makeScreenshots()
     if (!planned) {
         co_return;
     }
-    const DeviceWork capture = AppStore::makeScreenshots;
-    co_await runDeviceWork(view, workspace, project, capture);
+    const AppStore::DeviceWork capture = AppStore::makeScreenshots;
+    co_await AppStore::runDeviceWork(view, workspace, project, capture);
 }
 
 void AppStoreView::showScreenshotsInFinder()
@@ -615,8 +574,8 @@ void AppStoreView::showTextsInFinder()
 QCoro::Task<> AppStoreView::upload()
 {
     const QPointer<AppStoreView> view(this);
-    const DeviceWork publish = AppStore::publish;
-    const bool uploaded = co_await runDeviceWork(view, m_workspace, m_project, publish);
+    const AppStore::DeviceWork publish = AppStore::publish;
+    const bool uploaded = co_await AppStore::runDeviceWork(view, m_workspace, m_project, publish);
     if (view && uploaded) {
         view->setDone(Kestrova::tr("Hochgeladen. In etwa 15–30 Minuten erscheint der Build in App Store Connect."));
     }
