@@ -5,6 +5,7 @@
 #include "appstore/bundleid.h"
 #include "appstore/bundleidstep.h"
 #include "appstore/devicework.h"
+#include "appstore/focusplace.h"
 #include "appstore/iconstep.h"
 #include "appstore/publish.h"
 #include "appstore/reviewstep.h"
@@ -79,71 +80,6 @@ QHash<const Project *, quint64> &newestIconImports()
     return s_newest;
 }
 quint64 s_iconImports = 0;
-
-void collectInOrder(QWidget *widget, QList<QWidget *> &order);
-
-// The widgets of a layout that Tab stops at, in the order they stand on the screen.
-void collectInOrder(QLayout *layout, QList<QWidget *> &order)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QWidget *widget = item->widget()) {
-            collectInOrder(widget, order);
-        } else if (QLayout *inner = item->layout()) {
-            collectInOrder(inner, order);
-        }
-    }
-}
-
-// Whether the widget shows under the ancestor, or is about to: a widget added to a shown layout
-// shows a moment after it was made.
-bool showing(const QWidget *ancestor, const QWidget *widget)
-{
-    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
-        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Shows now what is about to show, so the widget can take the focus at once.
-void showNow(const QWidget *ancestor, QWidget *widget)
-{
-    QList<QWidget *> chain;
-    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
-        chain.prepend(widget);
-    }
-    for (QWidget *shown : std::as_const(chain)) {
-        if (shown->isHidden()) {
-            shown->setVisible(true);
-        }
-    }
-}
-
-// The object names from the widget up to (not including) the ancestor, inner first.
-QString objectPath(const QWidget *ancestor, const QWidget *widget)
-{
-    QStringList names;
-    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
-        names << widget->objectName();
-    }
-    return names.join(QLatin1Char('/'));
-}
-
-void collectInOrder(QWidget *widget, QList<QWidget *> &order)
-{
-    if (widget->focusPolicy() & Qt::TabFocus) {
-        order << widget;
-    }
-    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
-        if (area->widget()) {
-            collectInOrder(area->widget(), order);
-        }
-    } else if (widget->layout()) {
-        collectInOrder(widget->layout(), order);
-    }
-}
 
 } // namespace
 
@@ -256,7 +192,7 @@ void AppStoreView::raiseRefresh()
     redraw();
     // the keyboard stays where the person was, in the steps built anew
     if (QWidget *target = focused ? focusTarget(*focused) : nullptr) {
-        showNow(this, target);
+        FocusPlace::showNow(this, target);
         target->setFocus(Qt::OtherFocusReason);
     }
     // the step the person was on stays where it stood, however the rows above it have grown
@@ -278,55 +214,23 @@ AppStoreView::Place AppStoreView::currentPlace() const
     return Place{0, top};
 }
 
-std::optional<AppStoreView::FocusPlace> AppStoreView::focusPlace(QWidget *widget) const
+QList<QWidget *> AppStoreView::stepWidgets() const
 {
-    for (qsizetype step = 0; widget && step < m_rows.size(); ++step) {
-        QWidget *row = m_rows[step].widget;
-        if (!row->isAncestorOf(widget)) {
-            continue;
-        }
-        QList<QWidget *> order;
-        collectInOrder(row, order);
-        FocusPlace place{step, objectPath(row, widget), 0, order.indexOf(widget)};
-        for (qsizetype i = 0; i < place.position; ++i) {
-            place.match += objectPath(row, order[i]) == place.path ? 1 : 0;
-        }
-        return place.position < 0 ? std::nullopt : std::optional(place);
+    QList<QWidget *> steps;
+    for (const Row &row : m_rows) {
+        steps << row.widget;
     }
-    return std::nullopt;
+    return steps;
+}
+
+std::optional<FocusPlace> AppStoreView::focusPlace(QWidget *widget) const
+{
+    return FocusPlace::of(stepWidgets(), widget);
 }
 
 QWidget *AppStoreView::focusTarget(const FocusPlace &place) const
 {
-    if (place.step >= m_rows.size()) {
-        return nullptr;
-    }
-    QWidget *row = m_rows[place.step].widget;
-    QList<QWidget *> order;
-    collectInOrder(row, order);
-    if (order.isEmpty()) {
-        return nullptr;
-    }
-    qsizetype at = std::min(place.position, order.size() - 1);
-    for (qsizetype i = 0, match = 0; i < order.size(); ++i) {
-        if (objectPath(row, order[i]) == place.path && match++ == place.match) {
-            at = i;
-            break;
-        }
-    }
-    const auto takesFocus = [this](QWidget *widget) { return widget->isEnabled() && showing(this, widget); };
-    // the control itself, else the nearest one before it in its step, else after it
-    for (qsizetype i = at; i >= 0; --i) {
-        if (takesFocus(order[i])) {
-            return order[i];
-        }
-    }
-    for (qsizetype i = at + 1; i < order.size(); ++i) {
-        if (takesFocus(order[i])) {
-            return order[i];
-        }
-    }
-    return nullptr;
+    return place.target(stepWidgets(), this);
 }
 
 void AppStoreView::restorePlace()
@@ -784,7 +688,7 @@ void AppStoreView::followTabOrder()
     // sections and screenshot rows come and go: Tab follows the sheet from top to bottom all the
     // same, not the order in which they were made
     QList<QWidget *> order;
-    collectInOrder(layout(), order);
+    FocusPlace::collectInOrder(layout(), order);
     const QList<QPointer<QWidget>> guarded(order.cbegin(), order.cend());
     if (guarded == m_tabOrder) {
         return;
