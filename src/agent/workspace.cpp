@@ -2,12 +2,12 @@
 
 #include "agent/agentevent.h"
 #include "agent/claudeagent.h"
+#include "agent/deviceactions.h"
 #include "agent/quotamodel.h"
 #include "platform/characters.h"
 #include "platform/l10n.h"
 #include "projects/scaffold.h"
 #include "runner/runner.h"
-#include "runner/tools.h"
 
 #include <QCoroSignal>
 #include <QDateTime>
@@ -564,70 +564,22 @@ void Workspace::warnIfQuotaLow()
 
 void Workspace::runInSimulator()
 {
-    if (m_busy) {
-        return;
-    }
-    start(runInSimulatorTask());
+    DeviceActions::runInSimulator(*this);
 }
 
 QCoro::Task<> Workspace::runInSimulatorTask()
 {
-    const std::shared_ptr<Workspace> self = shared_from_this();
-    const std::optional<Operation> begun = beginOperation();
-    if (!begun) {
-        co_return;
-    }
-    const Operation operation = *begun;
-    co_await chatRead();
-    const ProjectInfo info = m_project->info();
-    const QString appDir = m_project->appDir();
-    const QString shotDir = QDir(m_project->dir()).filePath(QStringLiteral("screens"));
-    const Runner::Cancel cancel = commands(operation);
-    const Built outcome = co_await Simulator::buildAndRun(info, appDir, shotDir, false, stepSink(operation), cancel);
-    if (!isCurrent(operation)) {
-        co_return; // stopped: nothing of it is shown
-    }
-    if (std::holds_alternative<Simulator::BuildFailed>(outcome)) {
-        post(ChatMessage::Role::error, Kestrova::tr("Die App lässt sich gerade nicht bauen. Schreib mir kurz, was du "
-                                                    "zuletzt geändert haben wolltest, dann repariere ich es."));
-    } else if (const auto *problem = std::get_if<Simulator::Problem>(&outcome)) {
-        post(ChatMessage::Role::error, problem->message);
-    } else if (Tools::behavesAsMac()) {
-        // brings the Simulator to the front; on Linux without the stand-ins no such program runs
-        const QStringList arguments{QStringLiteral("-a"), QStringLiteral("Simulator")};
-        Runner::runSync(Tools::open(), arguments, std::nullopt, std::nullopt, cancel);
-    }
-    endOperation(operation);
+    return DeviceActions::runInSimulatorTask(*this);
 }
 
 void Workspace::installOnPhone()
 {
-    if (m_busy || !m_phone) {
-        return;
-    }
-    start(installOnPhoneTask(*m_phone));
+    DeviceActions::installOnPhone(*this);
 }
 
 QCoro::Task<> Workspace::installOnPhoneTask(Phone::Info phone)
 {
-    const std::shared_ptr<Workspace> self = shared_from_this();
-    const std::optional<Operation> begun = beginOperation();
-    if (!begun) {
-        co_return;
-    }
-    const Operation operation = *begun;
-    co_await chatRead();
-    const std::optional<QString> failure = co_await Phone::install(m_project->info(), m_project->appDir(), phone,
-                                                                   stepSink(operation), commands(operation));
-    if (!isCurrent(operation)) {
-        co_return; // stopped: nothing of it is shown
-    }
-    if (failure) {
-        post(ChatMessage::Role::error, *failure);
-    } else {
-        post(ChatMessage::Role::status, Kestrova::tr("Die App läuft jetzt auf %1.").arg(phone.name));
-    }
-    endOperation(operation);
+    return DeviceActions::installOnPhoneTask(*this, std::move(phone));
 }
 
 std::unique_ptr<PhoneWatch> Workspace::watchPhone()

@@ -137,6 +137,8 @@ Q_SIGNALS:
 
 private:
     struct AskState;
+    // the device actions run as operations of the workspace and post to its chat
+    friend class DeviceActions;
 
     explicit Workspace(ProjectPtr project);
 

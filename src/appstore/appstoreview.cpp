@@ -4,6 +4,8 @@
 #include "appstore/appstore.h"
 #include "appstore/bundleid.h"
 #include "appstore/bundleidstep.h"
+#include "appstore/devicework.h"
+#include "appstore/focusplace.h"
 #include "appstore/iconstep.h"
 #include "appstore/publish.h"
 #include "appstore/reviewstep.h"
@@ -20,6 +22,7 @@
 #include "platform/textfiles.h"
 #include "runner/runner.h"
 #include "widgets/linelimitedlabel.h"
+#include "widgets/screenfit.h"
 #include "widgets/spinner.h"
 #include "widgets/style.h"
 
@@ -77,99 +80,6 @@ QHash<const Project *, quint64> &newestIconImports()
     return s_newest;
 }
 quint64 s_iconImports = 0;
-
-// A capture or an upload: build and device commands that report their stages, can be stopped,
-// and end with a problem or none.
-using DeviceWork =
-    std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<Project>, StepSink, Runner::Cancel)>;
-
-// Runs the work as one operation of the workspace, unless another one holds it (also one that
-// started while an agent request was answered); its problem goes to the sheet when it is still
-// open. True when the work ran to its end, was not stopped and reported no problem.
-QCoro::Task<bool> runDeviceWork(QPointer<AppStoreView> view, WorkspacePtr workspace, ProjectPtr project,
-                                DeviceWork work)
-{
-    const std::optional<Workspace::Operation> operation = workspace->beginOperation();
-    if (!operation) {
-        co_return false;
-    }
-    const StepSink progress = workspace->stepSink(*operation);
-    // started outside the co_await: the call's own argument copies are no part of its expression
-    QCoro::Task<std::optional<QString>> running = work(project, progress, workspace->commands(*operation));
-    const std::optional<QString> problem = co_await std::move(running);
-    // a stopped operation leaves the footer as the stop left it
-    const bool stopped = !workspace->isCurrent(*operation);
-    if (view && !stopped) {
-        view->setProblem(problem);
-    }
-    workspace->endOperation(*operation);
-    co_return !stopped && !problem;
-}
-
-void collectInOrder(QWidget *widget, QList<QWidget *> &order);
-
-// The widgets of a layout that Tab stops at, in the order they stand on the screen.
-void collectInOrder(QLayout *layout, QList<QWidget *> &order)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QWidget *widget = item->widget()) {
-            collectInOrder(widget, order);
-        } else if (QLayout *inner = item->layout()) {
-            collectInOrder(inner, order);
-        }
-    }
-}
-
-// Whether the widget shows under the ancestor, or is about to: a widget added to a shown layout
-// shows a moment after it was made.
-bool showing(const QWidget *ancestor, const QWidget *widget)
-{
-    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
-        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Shows now what is about to show, so the widget can take the focus at once.
-void showNow(const QWidget *ancestor, QWidget *widget)
-{
-    QList<QWidget *> chain;
-    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
-        chain.prepend(widget);
-    }
-    for (QWidget *shown : std::as_const(chain)) {
-        if (shown->isHidden()) {
-            shown->setVisible(true);
-        }
-    }
-}
-
-// The object names from the widget up to (not including) the ancestor, inner first.
-QString objectPath(const QWidget *ancestor, const QWidget *widget)
-{
-    QStringList names;
-    for (; widget && widget != ancestor; widget = widget->parentWidget()) {
-        names << widget->objectName();
-    }
-    return names.join(QLatin1Char('/'));
-}
-
-void collectInOrder(QWidget *widget, QList<QWidget *> &order)
-{
-    if (widget->focusPolicy() & Qt::TabFocus) {
-        order << widget;
-    }
-    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
-        if (area->widget()) {
-            collectInOrder(area->widget(), order);
-        }
-    } else if (widget->layout()) {
-        collectInOrder(widget->layout(), order);
-    }
-}
 
 } // namespace
 
@@ -282,7 +192,7 @@ void AppStoreView::raiseRefresh()
     redraw();
     // the keyboard stays where the person was, in the steps built anew
     if (QWidget *target = focused ? focusTarget(*focused) : nullptr) {
-        showNow(this, target);
+        FocusPlace::showNow(this, target);
         target->setFocus(Qt::OtherFocusReason);
     }
     // the step the person was on stays where it stood, however the rows above it have grown
@@ -304,55 +214,23 @@ AppStoreView::Place AppStoreView::currentPlace() const
     return Place{0, top};
 }
 
-std::optional<AppStoreView::FocusPlace> AppStoreView::focusPlace(QWidget *widget) const
+QList<QWidget *> AppStoreView::stepWidgets() const
 {
-    for (qsizetype step = 0; widget && step < m_rows.size(); ++step) {
-        QWidget *row = m_rows[step].widget;
-        if (!row->isAncestorOf(widget)) {
-            continue;
-        }
-        QList<QWidget *> order;
-        collectInOrder(row, order);
-        FocusPlace place{step, objectPath(row, widget), 0, order.indexOf(widget)};
-        for (qsizetype i = 0; i < place.position; ++i) {
-            place.match += objectPath(row, order[i]) == place.path ? 1 : 0;
-        }
-        return place.position < 0 ? std::nullopt : std::optional(place);
+    QList<QWidget *> steps;
+    for (const Row &row : m_rows) {
+        steps << row.widget;
     }
-    return std::nullopt;
+    return steps;
+}
+
+std::optional<FocusPlace> AppStoreView::focusPlace(QWidget *widget) const
+{
+    return FocusPlace::of(stepWidgets(), widget);
 }
 
 QWidget *AppStoreView::focusTarget(const FocusPlace &place) const
 {
-    if (place.step >= m_rows.size()) {
-        return nullptr;
-    }
-    QWidget *row = m_rows[place.step].widget;
-    QList<QWidget *> order;
-    collectInOrder(row, order);
-    if (order.isEmpty()) {
-        return nullptr;
-    }
-    qsizetype at = std::min(place.position, order.size() - 1);
-    for (qsizetype i = 0, match = 0; i < order.size(); ++i) {
-        if (objectPath(row, order[i]) == place.path && match++ == place.match) {
-            at = i;
-            break;
-        }
-    }
-    const auto takesFocus = [this](QWidget *widget) { return widget->isEnabled() && showing(this, widget); };
-    // the control itself, else the nearest one before it in its step, else after it
-    for (qsizetype i = at; i >= 0; --i) {
-        if (takesFocus(order[i])) {
-            return order[i];
-        }
-    }
-    for (qsizetype i = at + 1; i < order.size(); ++i) {
-        if (takesFocus(order[i])) {
-            return order[i];
-        }
-    }
-    return nullptr;
+    return place.target(stepWidgets(), this);
 }
 
 void AppStoreView::restorePlace()
@@ -368,27 +246,12 @@ void AppStoreView::restorePlace()
 
 QSize AppStoreView::fittedSize(int availableHeight)
 {
-    return QSize(kSheetSize.width(), qBound(1, availableHeight, kSheetSize.height()));
+    return ScreenFit::fittedSize(kSheetSize, availableHeight);
 }
 
 QRect AppStoreView::fittedGeometry(const QRect &available, const QMargins &frame, const QRect &current)
 {
-    const QSize size = fittedSize(available.height() - frame.top() - frame.bottom());
-    QRect outer(current.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
-    if (outer.bottom() > available.bottom()) {
-        outer.moveBottom(available.bottom());
-    }
-    if (outer.right() > available.right()) {
-        outer.moveRight(available.right());
-    }
-    // the title bar, by which the sheet is moved, wins over the bottom edge
-    if (outer.top() < available.top()) {
-        outer.moveTop(available.top());
-    }
-    if (outer.left() < available.left()) {
-        outer.moveLeft(available.left());
-    }
-    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size);
+    return ScreenFit::fittedGeometry(kSheetSize, available, frame, current);
 }
 
 QMargins AppStoreView::windowFrame() const
@@ -586,8 +449,8 @@ QCoro::Task<> AppStoreView::makeScreenshots()
     if (!planned) {
         co_return;
     }
-    const DeviceWork capture = AppStore::makeScreenshots;
-    co_await runDeviceWork(view, workspace, project, capture);
+    const AppStore::DeviceWork capture = AppStore::makeScreenshots;
+    co_await AppStore::runDeviceWork(view, workspace, project, capture);
 }
 
 void AppStoreView::showScreenshotsInFinder()
@@ -615,8 +478,8 @@ void AppStoreView::showTextsInFinder()
 QCoro::Task<> AppStoreView::upload()
 {
     const QPointer<AppStoreView> view(this);
-    const DeviceWork publish = AppStore::publish;
-    const bool uploaded = co_await runDeviceWork(view, m_workspace, m_project, publish);
+    const AppStore::DeviceWork publish = AppStore::publish;
+    const bool uploaded = co_await AppStore::runDeviceWork(view, m_workspace, m_project, publish);
     if (view && uploaded) {
         view->setDone(Kestrova::tr("Hochgeladen. In etwa 15–30 Minuten erscheint der Build in App Store Connect."));
     }
@@ -825,7 +688,7 @@ void AppStoreView::followTabOrder()
     // sections and screenshot rows come and go: Tab follows the sheet from top to bottom all the
     // same, not the order in which they were made
     QList<QWidget *> order;
-    collectInOrder(layout(), order);
+    FocusPlace::collectInOrder(layout(), order);
     const QList<QPointer<QWidget>> guarded(order.cbegin(), order.cend());
     if (guarded == m_tabOrder) {
         return;

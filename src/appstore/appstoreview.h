@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/workspace.h"
+#include "appstore/focusplace.h"
 
 #include <QDialog>
 #include <QList>
@@ -143,16 +144,6 @@ private:
         int step = 0;
         int offset = 0;
     };
-    // A control of a step by where it stands, so its counterpart is found in steps built anew:
-    // its step, its object names up to the step, which of the controls with those names it is,
-    // and its place among the step's controls.
-    struct FocusPlace
-    {
-        qsizetype step = 0;
-        QString path;
-        qsizetype match = 0;
-        qsizetype position = 0;
-    };
 
     QCoro::Task<> importIcon(QString imagePath, quint64 import);
     QWidget *buildSteps();
@@ -164,6 +155,8 @@ private:
     void redrawFooter();
     void followTabOrder();
     Place currentPlace() const;
+    // The steps' rows, top to bottom.
+    QList<QWidget *> stepWidgets() const;
     std::optional<FocusPlace> focusPlace(QWidget *widget) const;
     // The control at that place in the steps now, or the nearest one of its step that takes the
     // focus; null when none does (while busy).

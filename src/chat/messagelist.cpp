@@ -1,6 +1,7 @@
 #include "chat/messagelist.h"
 
 #include "chat/bubble.h"
+#include "chat/chatscrollbar.h"
 #include "platform/accessibleannouncer.h"
 #include "platform/l10n.h"
 #include "widgets/style.h"
@@ -12,13 +13,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -34,71 +32,6 @@ constexpr int kErrorPadding = 24;
 constexpr int kFocusWidth = 2;
 constexpr int kFocusGap = 2;
 
-// A scroll bar that draws anew only what a change moves: in a long chat a step of a few pixels, or
-// one more entry, often moves its handle by less than a pixel, and otherwise only the handle's
-// old and new place change.
-class ChatScrollBar : public QScrollBar
-{
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void sliderChange(SliderChange change) override
-    {
-        const Look now = look();
-        if (change == SliderOrientationChange || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) ||
-            !m_drawn) {
-            m_drawn = now;
-            QScrollBar::sliderChange(change);
-            return;
-        }
-        const Look before = *std::exchange(m_drawn, now);
-        if (now.atStart != before.atStart || now.atEnd != before.atEnd) {
-            update();
-        } else if (now.handle != before.handle) {
-            // the handle's old and new place, with room for what a style draws around it
-            update((now.handle | before.handle).adjusted(-2, -2, 2, 2));
-        }
-    }
-    void paintEvent(QPaintEvent *event) override
-    {
-        m_drawn = look();
-        QScrollBar::paintEvent(event);
-    }
-    void changeEvent(QEvent *event) override
-    {
-        // a new style or size draws the handle elsewhere
-        m_drawn.reset();
-        QScrollBar::changeEvent(event);
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        m_drawn.reset();
-        QScrollBar::resizeEvent(event);
-    }
-
-private:
-    // The handle where it is drawn, and whether the bar stands at either end (the arrows show it).
-    struct Look
-    {
-        QRect handle;
-        bool atStart = false;
-        bool atEnd = false;
-        bool operator==(const Look &) const = default;
-    };
-
-    Look look() const
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-                value() == minimum(), value() == maximum()};
-    }
-
-    // what the last paint showed, or nothing once a change draws it all anew
-    std::optional<Look> m_drawn;
-};
-
 // Moves a row only when it stands elsewhere: a layout leaves most rows where they are, and a scroll
 // has moved them already.
 void put(QWidget *row, const QRect &rect)
@@ -109,60 +42,6 @@ void put(QWidget *row, const QRect &rect)
 }
 
 } // namespace
-
-void MessageList::Heights::build(const std::vector<int> &values)
-{
-    m_tree.assign(values.size() + 1, 0);
-    for (size_t i = 1; i < m_tree.size(); ++i) {
-        m_tree[i] += values[i - 1];
-        const size_t parent = i + (i & (~i + 1));
-        if (parent < m_tree.size()) {
-            m_tree[parent] += m_tree[i];
-        }
-    }
-}
-
-void MessageList::Heights::push(int value)
-{
-    const qsizetype n = size() + 1;
-    const qsizetype low = n & -n;
-    m_tree.push_back(value + prefix(n - 1) - prefix(n - low));
-}
-
-void MessageList::Heights::add(qsizetype index, int delta)
-{
-    for (qsizetype i = index + 1; i <= size(); i += i & -i) {
-        m_tree[size_t(i)] += delta;
-    }
-}
-
-qint64 MessageList::Heights::prefix(qsizetype count) const
-{
-    qint64 sum = 0;
-    for (qsizetype i = count; i > 0; i -= i & -i) {
-        sum += m_tree[size_t(i)];
-    }
-    return sum;
-}
-
-qsizetype MessageList::Heights::find(qint64 offset) const
-{
-    if (offset < 0) {
-        return 0;
-    }
-    qsizetype position = 0;
-    qsizetype step = 1;
-    while (step * 2 <= size()) {
-        step *= 2;
-    }
-    for (; step > 0; step /= 2) {
-        if (position + step <= size() && m_tree[size_t(position + step)] <= offset) {
-            position += step;
-            offset -= m_tree[size_t(position)];
-        }
-    }
-    return position;
-}
 
 MessageList::MessageList(ProjectPtr project, QWidget *parent)
     : QAbstractScrollArea(parent)

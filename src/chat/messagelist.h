@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/heightindex.h"
 #include "projects/project.h"
 
 #include <QAbstractScrollArea>
@@ -59,23 +60,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Heights of the entries with their spacing, summed in logarithmic time (a Fenwick tree).
-    class Heights
-    {
-    public:
-        void build(const std::vector<int> &values);
-        void push(int value);
-        void add(qsizetype index, int delta);
-        // The sum of the first `count` values.
-        qint64 prefix(qsizetype count) const;
-        // The index whose span holds `offset`, or the count when it lies past the end.
-        qsizetype find(qint64 offset) const;
-        qsizetype size() const { return qsizetype(m_tree.size()) - 1; }
-
-    private:
-        std::vector<qint64> m_tree{0};
-    };
-
     struct Row
     {
         QUuid id;
@@ -139,7 +123,7 @@ private:
     int m_footerHeight = 0;
 
     std::vector<Row> m_rows;
-    Heights m_heights;
+    HeightIndex m_heights;
     std::map<qsizetype, Bubble *> m_live;
     int m_width = -1;
     // the visible height the last layout was made for
