@@ -95,6 +95,9 @@ private:
         EscapeInString, // the escape byte is held back, not yet handed on
     };
 
+    const char *plainRun(const char *at, const char *end, Output &out);
+    const char *plainSequence(const char *at, const char *end) const;
+    const char *wholeCharacter(const char *at, const char *end, Output &out);
     void take(char c, Output &out);
     void escapeByte(char c, Output &out);
     void inString(char c, Output &out);
