@@ -16,11 +16,6 @@ constexpr qsizetype kMaxKeyboardParameters = 16;        // enough for any keyboa
 constexpr qsizetype kMaxKittyFlags = 16;                // kitty keeps as many, dropping the oldest
 constexpr qsizetype kMaxHeld = 256; // longer than any mode list the parser would take: passed on as it is
 
-bool isPrintableAscii(char c)
-{
-    return c >= 0x20 && c < 0x7f;
-}
-
 bool isIntermediate(unsigned char c)
 {
     return c >= 0x20 && c <= 0x2f;
@@ -147,7 +142,6 @@ QByteArray TerminalInputGuard::filter(QByteArrayView output)
 // off by the end, it is left to the byte loop. Returns where the pieces taken end.
 const char *TerminalInputGuard::plainRun(const char *at, const char *const end, Output &out)
 {
-    const char *const start = at;
     while (at != end) {
         const auto u = static_cast<unsigned char>(*at);
         if (u != 0x1b && u < 0x80) {
