@@ -119,7 +119,7 @@ qsizetype sequenceLength(unsigned char c)
 
 QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
-    Output out(output.size());
+    Output out(std::exchange(m_spare, QByteArray()), output.size());
     const char *const end = output.data() + output.size();
     for (const char *at = output.data(); at != end;) {
         if (m_state == State::Normal && m_utf8.isEmpty()) {
@@ -133,6 +133,7 @@ QByteArray TerminalInputGuard::filter(QByteArrayView output)
         take(*at++, out);
     }
     out.bytes.truncate(out.used);
+    m_spare = out.bytes;
     return std::move(out.bytes);
 }
 

@@ -175,8 +175,12 @@ QRect TerminalScreen::takeDamage()
 
 void TerminalScreen::damage(const QRect &cells)
 {
+    const QRect all(0, 0, m_columns, m_rows);
+    if (m_damage == all) {
+        return; // a flood of output moves every row: nothing to add
+    }
     // scrolled back, new output moves what is shown: all of it
-    m_damage |= m_scroll > 0 ? QRect(0, 0, m_columns, m_rows) : cells & QRect(0, 0, m_columns, m_rows);
+    m_damage |= m_scroll > 0 ? all : cells & all;
 }
 
 bool TerminalScreen::press(const TerminalKeys::Action &action)
