@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -32,6 +33,10 @@ namespace {
 
 constexpr int kWheelStep = 40; // one line per 40 eighths of a degree: three per notch
 constexpr int kFrameMs = 16;   // output is painted at most this often
+// While output floods, painting takes at most about one part in this many of the time, so it
+// does not slow the reading down; yet it shows at least this often.
+constexpr qint64 kPaintShare = 8;
+constexpr qint64 kSlowestFrameMs = 50;
 constexpr uint32_t kWideContinuation = TerminalScreen::kWideContinuation;
 
 // A place in the grid; outside the view's private part, so clang sees it complete where it is used.
@@ -63,6 +68,7 @@ struct TerminalEmulatorView::Private
     QRect dirty;
     QTimer frame;
     QElapsedTimer sincePaint;
+    qint64 paintNs = 0; // what the last paint took
 
     std::optional<Point> anchor;
     std::optional<Point> extent;
@@ -102,11 +108,12 @@ struct TerminalEmulatorView::Private
         if (dirty.isEmpty() || frame.isActive()) {
             return;
         }
-        const qint64 waited = sincePaint.isValid() ? sincePaint.elapsed() : kFrameMs;
-        if (waited >= kFrameMs) {
+        const qint64 interval = std::clamp<qint64>(paintNs * kPaintShare / 1000000, kFrameMs, kSlowestFrameMs);
+        const qint64 waited = sincePaint.isValid() ? sincePaint.elapsed() : interval;
+        if (waited >= interval) {
             repaintDirty();
         } else {
-            frame.start(int(kFrameMs - waited));
+            frame.start(int(interval - waited));
         }
     }
 
@@ -561,6 +568,9 @@ void TerminalEmulatorView::changeEvent(QEvent *event)
 
 void TerminalEmulatorView::paintEvent(QPaintEvent *event)
 {
+    QElapsedTimer took;
+    took.start();
+    const auto noteTime = qScopeGuard([&] { d->paintNs = took.nsecsElapsed(); });
     const TerminalScreen &screen = d->screen;
     const QColor background = screen.background();
     QPainter painter(this);

@@ -16,11 +16,6 @@ constexpr qsizetype kMaxKeyboardParameters = 16;        // enough for any keyboa
 constexpr qsizetype kMaxKittyFlags = 16;                // kitty keeps as many, dropping the oldest
 constexpr qsizetype kMaxHeld = 256; // longer than any mode list the parser would take: passed on as it is
 
-bool isPrintableAscii(char c)
-{
-    return c >= 0x20 && c < 0x7f;
-}
-
 bool isIntermediate(unsigned char c)
 {
     return c >= 0x20 && c <= 0x2f;
@@ -124,24 +119,127 @@ qsizetype sequenceLength(unsigned char c)
 
 QByteArray TerminalInputGuard::filter(QByteArrayView output)
 {
-    Output out(output.size());
+    Output out(std::exchange(m_spare, QByteArray()), output.size());
     const char *const end = output.data() + output.size();
     for (const char *at = output.data(); at != end;) {
-        if (m_state == State::Normal && m_utf8.isEmpty() && isPrintableAscii(*at)) {
-            // plain text, most of any output, goes on in one piece
-            const char *const start = at;
-            while (at != end && isPrintableAscii(*at)) {
-                ++at;
+        if (m_state == State::Normal && m_utf8.isEmpty()) {
+            // text, line ends and common control sequences, most of any output, skip the byte loop
+            const char *const next = plainRun(at, end, out);
+            if (next != at) {
+                at = next;
+                continue;
             }
-            out.put(QByteArrayView(start, at - start));
-            m_lastGlyphNarrow = true;
-            m_marks = 0;
-            continue;
         }
         take(*at++, out);
     }
     out.bytes.truncate(out.used);
+    m_spare = out.bytes;
     return std::move(out.bytes);
+}
+
+// What the byte loop would do for the whole pieces at the start of [at, end), in one step each: a
+// run of ASCII text and plain controls, a whole UTF-8 character, or a whole control sequence
+// without a leader and within the parser's limits. Where the next piece is anything else, or cut
+// off by the end, it is left to the byte loop. Returns where the pieces taken end.
+const char *TerminalInputGuard::plainRun(const char *at, const char *const end, Output &out)
+{
+    while (at != end) {
+        const auto u = static_cast<unsigned char>(*at);
+        if (u != 0x1b && u < 0x80) {
+            // ASCII text, or a control outside a string, which goes on as it is
+            const char *const runStart = at;
+            bool glyph = false;
+            while (at != end) {
+                const auto v = static_cast<unsigned char>(*at);
+                if (v >= 0x20 && v < 0x7f) {
+                    glyph = true;
+                } else if (v == 0x1b || v >= 0x80) {
+                    break;
+                }
+                ++at;
+            }
+            out.put(QByteArrayView(runStart, at - runStart));
+            if (glyph) {
+                m_lastGlyphNarrow = true;
+                m_marks = 0;
+            }
+            continue;
+        }
+        const char *const next = u == 0x1b ? plainSequence(at, end) : wholeCharacter(at, end, out);
+        if (next == at) {
+            break;
+        }
+        if (u == 0x1b) {
+            out.put(QByteArrayView(at, next - at));
+            m_escapeIntermediates = false;
+            m_plain = true;
+            m_leader = 0;
+        }
+        at = next;
+    }
+    return at;
+}
+
+// The end of the control sequence without a leader that starts at `at`, with at most the parser's
+// parameters and digits and a final byte that is not a repeat; `at` when there is none such.
+const char *TerminalInputGuard::plainSequence(const char *at, const char *const end) const
+{
+    if (end - at < 3 || at[1] != '[') {
+        return at;
+    }
+    int separators = 0;
+    int digits = 0;
+    for (const char *p = at + 2; p != end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (digits > 0 || c != '0') {
+                if (++digits > kMaxDigits) {
+                    return at;
+                }
+            }
+        } else if (c == ';' || c == ':') {
+            if (++separators > kMaxParameters - 1) {
+                return at;
+            }
+            digits = 0;
+        } else {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x40 && u <= 0x7e && c != 'b' ? p + 1 : at;
+        }
+    }
+    return at;
+}
+
+// A whole UTF-8 character at `at`, handed on as the byte loop would; `at` when the character is
+// broken or cut off by the end.
+const char *TerminalInputGuard::wholeCharacter(const char *at, const char *const end, Output &out)
+{
+    const qsizetype length = sequenceLength(static_cast<unsigned char>(*at));
+    if (length < 2 || length > 4 || end - at < length) {
+        return at;
+    }
+    for (qsizetype i = 1; i < length; ++i) {
+        if (!isContinuation(static_cast<unsigned char>(at[i]))) {
+            return at;
+        }
+    }
+    const QByteArrayView sequence(at, length);
+    const char32_t character = decode(sequence);
+    if (character >= 0x80 && character < 0xa0) {
+        // a C1 control as text: dropped, as in the byte loop
+    } else if (!mayCombine(character)) {
+        m_marks = 0;
+        m_lastGlyphNarrow = surelyNarrow(character);
+        out.put(sequence);
+    } else {
+        if (!surelyNarrow(character)) {
+            m_lastGlyphNarrow = false;
+        }
+        if (++m_marks <= kMaxMarks) {
+            out.put(sequence);
+        }
+    }
+    return at + length;
 }
 
 QByteArray TerminalInputGuard::interject(QByteArrayView sequence)

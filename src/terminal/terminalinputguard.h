@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 // Sits between a terminal's output and libvterm (0.1.4, the version Debian ships), whose parser
 // trusts what it reads: it writes past its 16-slot parameter array on a long control sequence, and
@@ -55,10 +56,11 @@ private:
     // costs a compare and a store.
     struct Output
     {
-        explicit Output(qsizetype room)
-            : bytes(room + 16, Qt::Uninitialized)
-            , at(bytes.data())
+        Output(QByteArray storage, qsizetype room)
+            : bytes(std::move(storage))
         {
+            bytes.resize(room + 16);
+            at = bytes.data();
         }
         QByteArray bytes;
         char *at; // into bytes
@@ -95,6 +97,9 @@ private:
         EscapeInString, // the escape byte is held back, not yet handed on
     };
 
+    const char *plainRun(const char *at, const char *end, Output &out);
+    const char *plainSequence(const char *at, const char *end) const;
+    const char *wholeCharacter(const char *at, const char *end, Output &out);
     void take(char c, Output &out);
     void escapeByte(char c, Output &out);
     void inString(char c, Output &out);
@@ -127,4 +132,6 @@ private:
     bool m_droppingRequest = false; // it grew too long and is being dropped
     int m_modifyOtherKeys = 0;      // xterm's level, 0 when off
     QList<int> m_kittyFlags;        // the kitty protocol's stack of flags, innermost last
+    // the last output's storage: once its reader lets go, the next output fills it without an allocation
+    QByteArray m_spare;
 };

@@ -149,7 +149,7 @@ TerminalCells TerminalScreen::line(qint64 id) const
         return {};
     }
     if (index < qint64(m_scrollback.size())) {
-        return m_scrollback[size_t(index)];
+        return m_scrollback[size_t(index)].cellsOf();
     }
     const qint64 row = index - qint64(m_scrollback.size());
     if (row >= m_rows) {
@@ -175,8 +175,12 @@ QRect TerminalScreen::takeDamage()
 
 void TerminalScreen::damage(const QRect &cells)
 {
+    const QRect all(0, 0, m_columns, m_rows);
+    if (m_damage == all) {
+        return; // a flood of output moves every row: nothing to add
+    }
     // scrolled back, new output moves what is shown: all of it
-    m_damage |= m_scroll > 0 ? QRect(0, 0, m_columns, m_rows) : cells & QRect(0, 0, m_columns, m_rows);
+    m_damage |= m_scroll > 0 ? all : cells & all;
 }
 
 bool TerminalScreen::press(const TerminalKeys::Action &action)
@@ -299,6 +303,39 @@ int TerminalScreen::onResize(int, int, void *)
     return 1;
 }
 
+void TerminalScreen::StoredLine::store(const VTermScreenCell *from, int columns)
+{
+    cells.resize(size_t(columns));
+    marks.clear();
+    for (int c = 0; c < columns; ++c) {
+        const VTermScreenCell &cell = from[c];
+        cells[size_t(c)] = StoredCell{cell.chars[0], cell.attrs, cell.fg, cell.bg, cell.width};
+        if (cell.chars[0] != 0 && cell.chars[0] != kWideContinuation && cell.chars[1] != 0) [[unlikely]] {
+            StoredMarks more{c, {}};
+            std::copy(cell.chars + 1, cell.chars + VTERM_MAX_CHARS_PER_CELL, more.marks);
+            marks.push_back(more);
+        }
+    }
+}
+
+TerminalCells TerminalScreen::StoredLine::cellsOf() const
+{
+    TerminalCells out(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const StoredCell &from = cells[c];
+        VTermScreenCell &cell = out[c];
+        cell.chars[0] = from.character;
+        cell.width = from.width;
+        cell.attrs = from.attrs;
+        cell.fg = from.fg;
+        cell.bg = from.bg;
+    }
+    for (const StoredMarks &more : marks) {
+        std::copy(std::begin(more.marks), std::end(more.marks), out[size_t(more.column)].chars + 1);
+    }
+    return out;
+}
+
 int TerminalScreen::onPushLine(int columns, const VTermScreenCell *cells, void *user)
 {
     auto *self = static_cast<TerminalScreen *>(user);
@@ -307,18 +344,18 @@ int TerminalScreen::onPushLine(int columns, const VTermScreenCell *cells, void *
     }
     if (int(self->m_scrollback.size()) >= kScrollbackLimit) {
         // reuse the oldest line's storage for the newest
-        TerminalCells oldest = std::move(self->m_scrollback.front());
+        StoredLine oldest = std::move(self->m_scrollback.front());
         self->m_scrollback.pop_front();
         ++self->m_dropped;
-        if (oldest.capacity() < size_t(columns)) {
-            oldest.reserve(size_t(self->m_columns)); // grows at most once, then fits any line
+        if (oldest.cells.capacity() < size_t(columns)) {
+            oldest.cells.reserve(size_t(self->m_columns)); // grows at most once, then fits any line
         }
-        oldest.assign(cells, cells + columns);
+        oldest.store(cells, columns);
         self->m_scrollback.push_back(std::move(oldest));
     } else {
         // only the cells that show something: most lines are short, and a full-width reserve for
         // each of thousands of lines costs more than the rare growth on reuse
-        self->m_scrollback.emplace_back(cells, cells + columns);
+        self->m_scrollback.emplace_back().store(cells, columns);
     }
     if (self->m_scroll > 0) {
         // keep the lines the person is reading in place while new output arrives
@@ -333,7 +370,7 @@ int TerminalScreen::onPopLine(int columns, VTermScreenCell *cells, void *user)
     if (self->m_scrollback.empty()) {
         return 0;
     }
-    const TerminalCells line = std::move(self->m_scrollback.back());
+    const TerminalCells line = self->m_scrollback.back().cellsOf();
     self->m_scrollback.pop_back();
     const VTermScreenCell blank = self->blankCell();
     for (int c = 0; c < columns; ++c) {

@@ -91,6 +91,29 @@ private:
     static int onPopLine(int columns, VTermScreenCell *cells, void *user);
     static void onOutput(const char *bytes, size_t length, void *user);
 
+    // A line of the scroll-back, stored at half a cell's size: most cells hold one character, so
+    // the marks on the few that hold more are kept beside the line.
+    struct StoredCell
+    {
+        uint32_t character;
+        VTermScreenCellAttrs attrs;
+        VTermColor fg;
+        VTermColor bg;
+        char width;
+    };
+    struct StoredMarks
+    {
+        int column;
+        uint32_t marks[VTERM_MAX_CHARS_PER_CELL - 1];
+    };
+    struct StoredLine
+    {
+        std::vector<StoredCell> cells;
+        std::vector<StoredMarks> marks; // empty for most lines, so it costs no allocation
+        void store(const VTermScreenCell *from, int columns);
+        TerminalCells cellsOf() const;
+    };
+
     void damage(const QRect &cells);
     void settleAfterFewerRows();
 
@@ -103,7 +126,7 @@ private:
     int m_columns = 0;
     QColor m_foreground;
     QColor m_background;
-    std::deque<TerminalCells> m_scrollback;
+    std::deque<StoredLine> m_scrollback;
     qint64 m_dropped = 0;
     int m_scroll = 0;
     VTermPos m_cursor{0, 0};

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QByteArray parameters(int count, char separator = ';')
@@ -200,6 +202,101 @@ TEST(TerminalInputGuardTest, utf8CharacterSplitAcrossReadsIsHandedOnWhole)
     EXPECT_EQ(guard.filter("\xad"), QByteArray("\xe4\xb8\xad"));
     EXPECT_EQ(guard.filter("\xf0\x9f"), QByteArray());
     EXPECT_EQ(guard.filter("\x1b[m"), QByteArray("\xef\xbf\xbd\x1b[m"));
+}
+
+// Long reads take text, whole characters and plain control sequences in one step; byte by byte
+// they go through the parser's states one at a time. Both must hand on the same bytes.
+TEST(TerminalInputGuardTest, outputDoesNotDependOnWhereReadsAreCut)
+{
+    const QByteArray fragments[] = {
+        "plain text ",
+        "\r\n",
+        "\t",
+        "\x07",
+        "\x7f",
+        "\x18",
+        "\x1a",
+        QByteArray(1, '\0'),
+        "\x1b[0m",
+        "\x1b[01;34m",
+        "\x1b[38;5;196m",
+        "\x1b[38:2::1:2:3m",
+        "\x1b[H",
+        "\x1b[12;40H",
+        "\x1b[K",
+        "\x1b[" + parameters(16) + "m",
+        "\x1b[" + parameters(17) + "m",
+        "\x1b[1234567890C",
+        "\x1b[0000000001C",
+        "\x1b[5b",
+        "\x1b[b",
+        "\x1b[?1006;1000h",
+        "\x1b[?25l",
+        "\x1b[>4;2m",
+        "\x1b[>1u",
+        "\x1b[<u",
+        "\x1b[=5;2u",
+        "\x1b[1 q",
+        "\x1b[2\x08"
+        "A",
+        "\x1b[1\x1b[2m",
+        "\x1b"
+        "8",
+        "\x1b"
+        "c",
+        "\x1b#8",
+        "\x1b(B",
+        "\x1b[",
+        "\x1b]0;title\x07",
+        "\x1b]2;t\x1b\\",
+        "\x1bP$qm\x1b\\",
+        "\x1bP$qx\x1b\\",
+        "\x1bP+q\x1b",
+        "\xc3\xa9",
+        "\xc3",
+        "\xe4\xb8\xad",
+        "\xe2\x94\x80",
+        "\xf0\x9f\x98\x80",
+        "\xcc\x81",
+        "\xcc\x81\xcc\x81\xcc\x81\xcc\x81",
+        "\xc2\x85",
+        "\xc2\xad",
+        "\x80",
+        "\xfe",
+        "\xf8\x88\x80\x80\x80",
+        "\xe4\xb8",
+        "\xc2\x9b"
+        "1m",
+        "\x9b"
+        "1m",
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray stream;
+        const int count = int(random() % 24) + 1;
+        for (int i = 0; i < count; ++i) {
+            stream += fragments[random() % std::size(fragments)];
+        }
+        SCOPED_TRACE(stream.toPercentEncoding().toStdString());
+        QByteArrayList bytes;
+        for (const char b : stream) {
+            bytes << QByteArray(1, b);
+        }
+        TerminalInputGuard whole;
+        TerminalInputGuard byByte;
+        const QByteArray expected = [&] {
+            QByteArray out;
+            for (const QByteArray &b : bytes) {
+                out += byByte.filter(b);
+            }
+            return out;
+        }();
+        EXPECT_EQ(whole.filter(stream), expected);
+        EXPECT_EQ(whole.extendedKeys(), byByte.extendedKeys());
+        for (qsizetype cut = 1; cut < stream.size(); ++cut) {
+            EXPECT_EQ(filtered({stream.first(cut), stream.sliced(cut)}), expected) << "cut at " << cut;
+        }
+    }
 }
 
 } // namespace

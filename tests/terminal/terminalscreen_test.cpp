@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,66 @@ TEST(TerminalScreenTest, damageCoversOnlyWhatChanged)
         EXPECT_EQ(screen.takeDamage(), c.damage);
         EXPECT_EQ(screen.takeDamage(), QRect()); // taken once
     }
+}
+
+// What a cell shows: its characters, width, colours and the attributes a painter reads.
+QString look(const TerminalScreen &screen, const VTermScreenCell &cell)
+{
+    return TerminalScreen::cellText(cell) + QStringLiteral("|%1|%2|%3|%4|%5|%6")
+                                                .arg(int(cell.width))
+                                                .arg(screen.colour(cell.fg, true).name())
+                                                .arg(screen.colour(cell.bg, false).name())
+                                                .arg(cell.attrs.bold)
+                                                .arg(cell.attrs.underline)
+                                                .arg(cell.attrs.reverse);
+}
+
+QStringList looks(const TerminalScreen &screen, const TerminalCells &cells)
+{
+    QStringList out;
+    for (const VTermScreenCell &cell : cells) {
+        out << look(screen, cell);
+    }
+    while (!out.isEmpty() && out.back().startsWith(QLatin1Char('|'))) {
+        out.removeLast(); // the scroll-back ends a line after its last cell that shows something
+    }
+    return out;
+}
+
+TEST(TerminalScreenTest, scrollBackKeepsEveryCellOfALineAndGivesItBack)
+{
+    TerminalScreen screen(3, 20, {});
+    screen.setColours(Qt::white, Qt::black);
+    // colours, bold, reverse, marks on a glyph, a wide glyph, a coloured blank
+    screen.write("a\x1b[1;31mb\x1b[0;4me\xcc\x81\xcc\x82\x1b[0m\xe4\xb8\xad\x1b[7mr\x1b[0;44m \x1b[0m");
+    const QStringList shown = looks(screen, screen.line(screen.firstScreenLine()));
+    ASSERT_GE(shown.size(), 7);
+    screen.write("\r\n\r\n\r\n");
+    ASSERT_EQ(screen.scrollbackLineCount(), 1);
+    EXPECT_EQ(looks(screen, screen.line(screen.firstLine())), shown);
+    screen.resize(6, 20); // more rows take the line back from the scroll-back
+    ASSERT_EQ(screen.scrollbackLineCount(), 0);
+    EXPECT_EQ(looks(screen, screen.line(screen.firstScreenLine())), shown);
+}
+
+TEST(TerminalScreenTest, fullScrollBackDropsTheOldestLinesAndKeepsNothingOfThem)
+{
+    TerminalScreen screen(2, 20, {});
+    for (int i = 0; i < 10000; ++i) {
+        screen.write("e\xcc\x81 long old line " + QByteArray::number(i) + "\r\n");
+    }
+    for (int i = 0; i <= 10000; ++i) {
+        screen.write("x" + QByteArray::number(i) + "\r\n");
+    }
+    EXPECT_EQ(screen.firstLine(), 10000); // the last line is on the screen, the cursor below it
+    ASSERT_EQ(screen.scrollbackLineCount(), 10000);
+    const TerminalCells newest = screen.line(screen.firstScreenLine() - 1);
+    ASSERT_EQ(newest.size(), 5u);
+    EXPECT_EQ(TerminalScreen::cellText(newest[0]), QStringLiteral("x"));
+    EXPECT_EQ(TerminalScreen::cellText(newest[4]), QStringLiteral("9"));
+    const TerminalCells oldest = screen.line(screen.firstLine());
+    ASSERT_EQ(oldest.size(), 2u);
+    EXPECT_EQ(TerminalScreen::cellText(oldest[0]), QStringLiteral("x"));
 }
 
 } // namespace
