@@ -84,19 +84,47 @@ QString ProjectInfo::nameOnOneLine() const
     return line.replace(lineBreaks, QStringLiteral(" "));
 }
 
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return isAsciiLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+} // namespace
+
+// Both rules are plain loops: they run for every listed project while the first window waits.
 bool ProjectInfo::isTargetName(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9]*")));
-    return pattern.match(text).hasMatch();
+    return !text.isEmpty() && isAsciiLetter(text.front()) &&
+           std::all_of(text.cbegin(), text.cend(), isAsciiLetterOrDigit);
 }
 
 bool ProjectInfo::isBundleIDForm(const QString &text)
 {
-    // the whole text must match: a trailing line break would otherwise slip into the project file
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+){2,}")));
-    return pattern.match(text).hasMatch();
+    // at least three parts of ASCII letters, digits and hyphens, none empty; the whole text, so a
+    // trailing line break cannot slip into the project file
+    qsizetype parts = 1;
+    qsizetype partLength = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.')) {
+            if (partLength == 0) {
+                return false;
+            }
+            ++parts;
+            partLength = 0;
+        } else if (isAsciiLetterOrDigit(c) || c == QLatin1Char('-')) {
+            ++partLength;
+        } else {
+            return false;
+        }
+    }
+    return partLength > 0 && parts >= 3;
 }
 
 bool ProjectInfo::isUsableSessionID(const QString &text)
