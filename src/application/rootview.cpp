@@ -1,7 +1,6 @@
 #include "application/rootview.h"
 
 #include "agent/claudeagent.h"
-#include "application/sidebarmodel.h"
 #include "platform/desktop.h"
 #include "platform/l10n.h"
 #include "projects/projectstore.h"
@@ -18,11 +17,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -117,10 +113,12 @@ RootView::RootView(ProjectStore *store, SetupModel *setup, TerminalController *t
     m_columns->setHandleWidth(1);
     layout->addWidget(m_columns);
 
-    m_sidebarColumn = new QWidget(m_columns);
-    m_sidebarColumn->setObjectName(QStringLiteral("sidebar"));
-    m_sidebarColumn->setMinimumWidth(200);
-    buildSidebar(m_sidebarColumn);
+    m_sidebar = new Sidebar(store, m_columns);
+    connect(m_sidebar, &Sidebar::chosen, this, [this] { setSelection(m_sidebar->chosenRow()); });
+    connect(m_sidebar, &Sidebar::newAppRequested, this, [this] { setAskName(true); });
+    connect(m_sidebar, &Sidebar::revealRequested, this, &RootView::revealInFinder);
+    connect(m_sidebar, &Sidebar::openInXcodeRequested, this, &RootView::openInXcode);
+    connect(m_sidebar, &Sidebar::trashRequested, this, &RootView::moveToTrash);
 
     m_detailArea = new QSplitter(Qt::Vertical, m_columns);
     m_detailArea->setChildrenCollapsible(false);
@@ -129,7 +127,7 @@ RootView::RootView(ProjectStore *store, SetupModel *setup, TerminalController *t
     auto *hostLayout = new QVBoxLayout(m_detailHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_columns->addWidget(m_sidebarColumn);
+    m_columns->addWidget(m_sidebar);
     m_columns->addWidget(m_detailArea);
     m_columns->setStretchFactor(0, 0);
     m_columns->setStretchFactor(1, 1);
@@ -173,67 +171,14 @@ TerminalPane *RootView::terminalPane() const
     return m_terminalPane;
 }
 
-void RootView::buildSidebar(QWidget *sidebar)
+QListView *RootView::sidebar() const
 {
-    sidebar->setAutoFillBackground(true);
+    return m_sidebar->list();
+}
 
-    auto *column = new QVBoxLayout(sidebar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_list = new QListView(sidebar);
-    m_list->setObjectName(QStringLiteral("sidebarList"));
-    m_list->setAccessibleName(Kestrova::tr("Seitenleiste"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setIconSize(QSize(18, 18));
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setTextElideMode(Qt::ElideRight);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // thousands of apps are laid out a batch per event-loop turn: the first frame needs only the top
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(64);
-    m_sidebarModel = new SidebarModel(m_store, m_list);
-    m_list->setModel(m_sidebarModel);
-    column->addWidget(m_list, 1);
-
-    // the sidebar's shade, the header's grey and the selection follow light and dark
-    Style::followPalette(sidebar, "sidebar", [this, sidebar] {
-        QPalette palette = sidebar->palette();
-        palette.setColor(QPalette::Window, m_columns->palette().color(QPalette::Window).darker(104));
-        sidebar->setPalette(palette);
-        // from the sidebar's own palette: the list takes up the new one only after it
-        m_sidebarModel->setHeaderColor(palette.color(QPalette::PlaceholderText));
-        const QPalette &list = palette;
-        const QString sheet =
-            QStringLiteral("QListView { background: transparent; outline: none; padding-top: 8px; }"
-                           "QListView::item { border-radius: 6px; margin: 1px 8px; padding: 2px 4px; }"
-                           "QListView::item:selected { background: %1; color: %2; }")
-                .arg(list.color(QPalette::Active, QPalette::Highlight).name(),
-                     list.color(QPalette::Active, QPalette::HighlightedText).name());
-        if (m_list->styleSheet() != sheet) {
-            m_list->setStyleSheet(sheet);
-        }
-    });
-
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &RootView::takeSelectionFromSidebar);
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &position) {
-        if (const ProjectPtr project = projectAt(m_list->indexAt(position))) {
-            contextMenu(project)->popup(m_list->viewport()->mapToGlobal(position));
-        }
-    });
-
-    m_newAppButton =
-        new QPushButton(symbolIcon(QStringLiteral("plus"), Tint::onAccent), Kestrova::tr("Neue App"), sidebar);
-    m_newAppButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    Style::makeProminent(m_newAppButton, true);
-    connect(m_newAppButton, &QPushButton::clicked, this, [this] { setAskName(true); });
-    auto *bottom = new QVBoxLayout;
-    bottom->setContentsMargins(12, 12, 12, 12);
-    bottom->addWidget(m_newAppButton);
-    column->addLayout(bottom);
+QPushButton *RootView::newAppButton() const
+{
+    return m_sidebar->newAppButton();
 }
 
 void RootView::buildToolBar()
@@ -344,7 +289,7 @@ void RootView::setSelection(const std::optional<Sel> &selection)
         return;
     }
     m_selection = selection;
-    showSelectionInSidebar();
+    m_sidebar->showSelection(m_selection);
     showDetail();
     Q_EMIT selectionChanged();
 }
@@ -355,7 +300,7 @@ void RootView::setSidebarShown(bool shown)
         return;
     }
     m_sidebarShown = shown;
-    m_sidebarColumn->setVisible(shown);
+    m_sidebar->setVisible(shown);
 }
 
 void RootView::setNewName(const QString &name)
@@ -497,14 +442,7 @@ Symbol RootView::setupStatusIcon() const
 
 QMenu *RootView::contextMenu(const ProjectPtr &project)
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::weak_ptr<Project> weak = project;
-    menu->addAction(Kestrova::tr("Im Finder zeigen"), this, [this, weak] { revealInFinder(weak.lock()); });
-    menu->addAction(Kestrova::tr("In Xcode öffnen"), this, [this, weak] { openInXcode(weak.lock()); });
-    menu->addSeparator();
-    menu->addAction(Kestrova::tr("In den Papierkorb"), this, [this, weak] { moveToTrash(weak.lock()); });
-    return menu;
+    return m_sidebar->contextMenu(project);
 }
 
 void RootView::showEvent(QShowEvent *event)
@@ -550,56 +488,13 @@ void RootView::beginStartup()
 
 void RootView::showProjects()
 {
-    m_showingInSidebar = true;
-    m_sidebarModel->showProjects();
-    m_showingInSidebar = false;
-    showSelectionInSidebar();
-}
-
-void RootView::showSelectionInSidebar()
-{
-    int row = -1;
-    if (m_selection && std::holds_alternative<SetupRow>(*m_selection)) {
-        row = SidebarModel::setupRow;
-    } else if (m_selection) {
-        row = m_sidebarModel->rowOf(std::get<ProjectRow>(*m_selection).id);
-    }
-    m_showingInSidebar = true;
-    m_list->clearSelection();
-    if (row >= 0) {
-        m_list->selectionModel()->setCurrentIndex(m_sidebarModel->index(row), QItemSelectionModel::ClearAndSelect);
-    }
-    m_showingInSidebar = false;
-}
-
-void RootView::takeSelectionFromSidebar()
-{
-    if (m_showingInSidebar) {
-        return;
-    }
-    const QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
-    if (rows.isEmpty()) {
-        setSelection(std::nullopt);
-    } else if (const ProjectPtr project = m_sidebarModel->project(rows.first().row())) {
-        setSelection(ProjectRow{project->id()});
-    } else {
-        setSelection(SetupRow{});
-    }
-}
-
-ProjectPtr RootView::projectAt(const QModelIndex &index) const
-{
-    if (!index.isValid() || !m_store) {
-        return nullptr;
-    }
-    // the store's own, so a row that is on its way out gives none
-    const ProjectPtr project = m_sidebarModel->project(index.row());
-    return project ? m_store->find(project->id()) : nullptr;
+    m_sidebar->showProjects();
+    m_sidebar->showSelection(m_selection);
 }
 
 void RootView::showSetupStatus()
 {
-    m_sidebarModel->setSetupIcon(symbolIcon(setupStatusIcon()));
+    m_sidebar->setSetupIcon(symbolIcon(setupStatusIcon()));
 }
 
 void RootView::showDetail()

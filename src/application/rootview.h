@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/sidebar.h"
 #include "projects/project.h"
 #include "setup/setupcheck.h"
 #include "widgets/symbols.h"
@@ -24,7 +25,6 @@ class QToolBar;
 class QWindow;
 class ProjectStore;
 class SetupModel;
-class SidebarModel;
 class TerminalController;
 class TerminalPane;
 
@@ -37,16 +37,9 @@ class RootView : public QWidget
 
 public:
     // The sidebar selection: the setup row, or a project row by the project's id (folder name).
-    struct SetupRow
-    {
-        bool operator==(const SetupRow &) const = default;
-    };
-    struct ProjectRow
-    {
-        QString id;
-        bool operator==(const ProjectRow &) const = default;
-    };
-    using Sel = std::variant<SetupRow, ProjectRow>;
+    using SetupRow = Sidebar::SetupRow;
+    using ProjectRow = Sidebar::ProjectRow;
+    using Sel = Sidebar::Sel;
 
     // Makes the detail screen of a chosen project; called anew each time another project is
     // chosen, and the screen it made is deleted when the choice moves on.
@@ -97,8 +90,8 @@ public:
     QAction *terminalFocusAction() const { return m_terminalFocusAction; }
     // The actions of the window's "Darstellung" menu, each with its shortcut.
     QList<QAction *> viewActions() const;
-    QListView *sidebar() const { return m_list; }
-    QPushButton *newAppButton() const { return m_newAppButton; }
+    QListView *sidebar() const;
+    QPushButton *newAppButton() const;
     QDialog *newAppDialog() const;
     TerminalPane *terminalPane() const;
 
@@ -119,11 +112,8 @@ protected:
 private:
     // Runs the start-up checks once, reporting startupFinished.
     void beginStartup();
-    void buildSidebar(QWidget *sidebar);
     void buildToolBar();
     void showProjects();
-    void showSelectionInSidebar();
-    void takeSelectionFromSidebar();
     void showSetupStatus();
     void showDetail();
     void showTerminal(bool visible);
@@ -135,7 +125,6 @@ private:
     void focusScreen();
     void showTitle();
     QDialog *makeDialog();
-    ProjectPtr projectAt(const QModelIndex &index) const;
 
     QPointer<ProjectStore> m_store;
     QPointer<SetupModel> m_setup;
@@ -151,12 +140,7 @@ private:
 
     ProjectViewFactory m_projectViewFactory;
     QSplitter *m_columns = nullptr;
-    QWidget *m_sidebarColumn = nullptr;
-    QListView *m_list = nullptr;
-    SidebarModel *m_sidebarModel = nullptr;
-    // set while the sidebar follows the list or the selection, so it is not taken back as a choice
-    bool m_showingInSidebar = false;
-    QPushButton *m_newAppButton = nullptr;
+    Sidebar *m_sidebar = nullptr;
     QSplitter *m_detailArea = nullptr;
     QWidget *m_detailHost = nullptr;
     QPointer<QWidget> m_detail;
