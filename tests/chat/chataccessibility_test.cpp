@@ -1,4 +1,5 @@
 #include "../agent/workspacefixture.h"
+#include "darkpalette.h"
 
 #include "appstore/sheetparts.h"
 #include "appstore/stepbadge.h"
@@ -32,20 +33,6 @@
 namespace {
 
 using Role = ChatMessage::Role;
-
-// A dark appearance, as the system hands it over when the person switches.
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf2));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xf2, 0xf2, 0xf2));
-    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
-    return dark;
-}
 
 // What the accessibility layer was told while a test ran: the events raised for the bridge and
 // the announcements.

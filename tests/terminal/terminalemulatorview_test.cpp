@@ -45,6 +45,26 @@ protected:
         return waitUntil([&] { return view.screenText().contains(text); }, ms);
     }
 
+    // What a program that echoes its input receives for each action, after it printed `modes`.
+    struct MouseCase
+    {
+        const char *name;
+        QByteArray modes;
+        std::function<void()> act;
+        const char *hex;
+    };
+    void expectReports(std::initializer_list<MouseCase> cases)
+    {
+        int n = 0;
+        for (const MouseCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            view.processOutput(c.modes);
+            c.act();
+            const QString expected = QStringLiteral("%1:%2").arg(++n).arg(QString::fromLatin1(c.hex));
+            ASSERT_TRUE(showsText(expected)) << view.screenText().toStdString();
+        }
+    }
+
     FedView view{QRect(0, 0, 600, 240)};
 };
 
@@ -127,14 +147,8 @@ TEST_F(TerminalViewTest, wheelAndMouseReachFullScreenProgramsAsCommonTerminalsSe
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&view, &event);
     };
-    struct Case
-    {
-        const char *name;
-        QByteArray modes; // as if the program had printed them
-        std::function<void()> act;
-        const char *hex;
-    };
-    const Case cases[] = {
+    // the modes as if the program had printed them
+    expectReports({
         {"full-screen program: a line down is the Down key", "\x1b[?1049h", [&] { wheel(-40, Qt::NoModifier); },
          "1b5b42"},
         {"in cursor-key mode", "\x1b[?1h", [&] { wheel(40, Qt::NoModifier); }, "1b4f41"},
@@ -151,15 +165,7 @@ TEST_F(TerminalViewTest, wheelAndMouseReachFullScreenProgramsAsCommonTerminalsSe
              QTest::keyClick(&view, Qt::Key_A);
          },
          "61"},
-    };
-    int n = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        view.processOutput(c.modes);
-        c.act();
-        const QString expected = QStringLiteral("%1:%2").arg(++n).arg(QString::fromLatin1(c.hex));
-        ASSERT_TRUE(showsText(expected)) << view.screenText().toStdString();
-    }
+    });
 }
 
 TEST_F(TerminalViewTest, programThatSetsSeveralMouseModesAtOnceGetsSgrReports)
@@ -168,14 +174,8 @@ TEST_F(TerminalViewTest, programThatSetsSeveralMouseModesAtOnceGetsSgrReports)
     ASSERT_TRUE(showsText(QStringLiteral("keys-ready")));
     const QFontMetricsF metrics(view.font());
     const QPointF at(metrics.horizontalAdvance(QLatin1Char('M')) * 4.5, std::ceil(metrics.lineSpacing()) * 2.5);
-    struct Case
-    {
-        const char *name;
-        QByteArray modes; // as ncurses sends them, in one sequence
-        std::function<void()> act;
-        const char *hex;
-    };
-    const Case cases[] = {
+    // the modes as ncurses sends them, several in one sequence
+    expectReports({
         {"SGR first: a click", "\x1b[?1049;1h\x1b[?1006;1000h",
          [&] { QTest::mousePress(&view, Qt::LeftButton, {}, at.toPoint()); }, "1b5b3c303b353b334d"},
         {"its release", "", [&] { QTest::mouseRelease(&view, Qt::LeftButton, {}, at.toPoint()); },
@@ -189,15 +189,7 @@ TEST_F(TerminalViewTest, programThatSetsSeveralMouseModesAtOnceGetsSgrReports)
          "1b5b3c36353b353b334d"},
         {"clicks first: a click", "\x1b[?1000;1006l\x1b[?1000;1006h",
          [&] { QTest::mouseClick(&view, Qt::RightButton, {}, at.toPoint()); }, "1b5b3c323b353b334d"},
-    };
-    int n = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        view.processOutput(c.modes);
-        c.act();
-        const QString expected = QStringLiteral("%1:%2").arg(++n).arg(QString::fromLatin1(c.hex));
-        ASSERT_TRUE(showsText(expected)) << view.screenText().toStdString();
-    }
+    });
 }
 
 TEST_F(TerminalViewTest, largeOutputArrivesWholeWhileTheWindowStaysResponsive)

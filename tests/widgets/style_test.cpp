@@ -1,3 +1,4 @@
+#include "darkpalette.h"
 #include "kestrovatest.h"
 #include "printers.h"
 
@@ -15,26 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// A dark appearance, as the system hands it over when the person switches.
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf2));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Text, QColor(0xf2, 0xf2, 0xf2));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    dark.setColor(QPalette::ButtonText, QColor(0xf2, 0xf2, 0xf2));
-    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
-    dark.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
-    dark.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x7f, 0x7f, 0x7f));
-    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7f, 0x7f, 0x7f));
-    return dark;
-}
 
 // Puts the application's palette back however the test ends.
 struct PaletteGuard
@@ -58,18 +39,6 @@ QColor strongestInk(const QLabel &label)
     }
     strongest.setAlpha(255);
     return strongest;
-}
-
-// The contrast ratio of two colours as the accessibility guidelines measure it (1 to 21).
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST(StyleTest, coloursTakenFromThePaletteFollowAChangeOfTheAppearance)
@@ -103,7 +72,7 @@ TEST(StyleTest, disabledProminentButtonsKeepReadableText)
 {
     for (const QPalette &palette : {QApplication::style()->standardPalette(), darkPalette()}) {
         const Style::ProminentColors colors = Style::prominentColors(palette);
-        EXPECT_GE(contrast(colors.disabledText, colors.disabledBackground), 4.5)
+        EXPECT_GE(Style::contrastRatio(colors.disabledText, colors.disabledBackground), 4.5)
             << colors.disabledText.name().toStdString() << " on " << colors.disabledBackground.name().toStdString();
         EXPECT_NE(colors.disabledBackground, colors.background) << "a disabled button looks disabled";
     }
